@@ -1,0 +1,39 @@
+# A thin front over CMake: `make demo` and `make check` are all a newcomer needs.
+BUILD      ?= build
+ASAN_BUILD ?= build-asan
+PREFIX     ?= /usr/local
+JOBS       ?= $(shell nproc)
+
+.PHONY: all build asan demo check bench install deps clean
+
+all: build
+
+deps:
+	@scripts/ensure-packages g++:g++ cmake:cmake make:make /usr/include/gtest/gtest.h:libgtest-dev
+
+build: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD) -j $(JOBS)
+
+asan: deps
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+
+demo: build
+	@scratch=$$(mktemp -d) && cp examples/numrepin.txt "$$scratch"/ && \
+	  (cd "$$scratch" && "$(CURDIR)/$(BUILD)/numrep" </dev/null) && \
+	  echo "numrep wrote output.txt from examples/numrepin.txt:" && echo && \
+	  cat "$$scratch"/output.txt && echo && rm -rf "$$scratch"
+
+check: build asan
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+bench: build
+	bash bench/run $(BUILD)
+
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -1,0 +1,271 @@
+// numrep: reads the whole numbers in numrepin.txt and writes a report of them
+// to output.txt: the values as read, their average, the values sorted, their
+// median, their mode and how often it occurs, and how many there are.
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <fstream>
+#include <iostream>
+#include <limits>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+std::int64_t readInput(std::vector<std::int32_t>& values, std::int32_t& count);
+void copy(const std::vector<std::int32_t>& values, std::int32_t* array);
+void sort(std::int32_t* array, std::int32_t count);
+void calculateMode(const std::int32_t* array, std::int32_t count, std::int32_t& mode,
+                   std::int32_t& occurrences);
+void writeToFile(const std::vector<std::int32_t>& values, std::ofstream& report);
+void writeToFile(const std::int32_t* array, std::int32_t count, std::ofstream& report);
+int endWithMessage(const char* message);
+
+int main()
+{
+    std::vector<std::int32_t> values;
+    std::int32_t count = -1;  // readInput leaves it at -1 when it cannot open the data file
+    std::int32_t average = 0;
+    std::int32_t mode = 0;
+    std::int32_t occurrences = 0;
+
+    std::ofstream report("output.txt", std::ios::out | std::ios::trunc);
+    if (!report)
+        return endWithMessage("Cannot open output.txt.  Program ending\n\n");
+
+    std::int64_t total = 0;
+    try {
+        total = readInput(values, count);
+    } catch (const std::bad_alloc&) {
+        return endWithMessage("Not enough memory to read numrepin.txt.  Program ending\n\n");
+    }
+    if (count < 0)
+        return endWithMessage("Cannot open numrepin.txt.  Program ending\n\n");
+    if (count == 0)
+        return endWithMessage("No numbers could be read from numrepin.txt.  Program ending\n\n");
+
+    // The quotient of a sum of 32-bit values by their count always fits in 32 bits.
+    average = static_cast<std::int32_t>(total / count);
+
+    std::unique_ptr<std::int32_t[]> sorted(new (std::nothrow) std::int32_t[count]);
+    if (!sorted)
+        return endWithMessage("Not enough memory to read numrepin.txt.  Program ending\n\n");
+    copy(values, sorted.get());
+    sort(sorted.get(), count);
+    calculateMode(sorted.get(), count, mode, occurrences);
+
+    writeToFile(values, report);
+    report << "\n\n\nAverage of values is " << average << "\n\n\n";
+    writeToFile(sorted.get(), count, report);
+    report << "\n\nThe mode of the values is " << mode << " which occurs " << occurrences
+           << " times";
+    report << "\n\n Total of " << count << " items in the array and vector";
+    report << "\n\n\nProgram Over";
+    report.close();
+    if (!report)
+        return endWithMessage("Cannot write output.txt.  Program ending\n\n");
+    return 0;
+}
+
+// Reads numbers exactly as `file >> int` would in the C locale, but straight
+// from large blocks of the file: skip blanks, tabs and line ends, take an
+// optional sign and decimal digits, and stop for good at the end of the file
+// or where no number that fits in 32 bits stands. Returns the total; sets
+// count only if the file could be opened.
+std::int64_t readInput(std::vector<std::int32_t>& values, std::int32_t& count)
+{
+    std::ifstream file("numrepin.txt", std::ios::in | std::ios::binary);
+    if (!file)
+        return 0;
+
+    constexpr std::int64_t largestMagnitude = std::int64_t{1} << 31;  // that of INT32_MIN
+    char block[1 << 16];
+    std::int64_t total = 0;
+    std::int64_t magnitude = 0;
+    bool negative = false;
+    bool signTaken = false;
+    bool digitsTaken = false;
+    bool reading = true;
+
+    // Ends the number just read; false if it does not fit in 32 bits.
+    auto takeNumber = [&] {
+        if (!negative && magnitude == largestMagnitude)
+            return false;
+        auto value = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+        total += value;
+        values.push_back(value);
+        magnitude = 0;
+        negative = signTaken = digitsTaken = false;
+        return true;
+    };
+
+    while (reading) {
+        std::streamsize got = file.rdbuf()->sgetn(block, sizeof block);
+        if (got <= 0)
+            break;
+        for (const char *p = block, *end = block + got; p < end; ++p) {
+            char c = *p;
+            auto digit = static_cast<unsigned>(static_cast<unsigned char>(c) - '0');
+            if (digit < 10) {
+                magnitude = magnitude * 10 + digit;
+                digitsTaken = true;
+                if (magnitude > largestMagnitude) {
+                    reading = false;
+                    break;
+                }
+                continue;
+            }
+            if ((digitsTaken && !takeNumber()) || signTaken) {
+                reading = false;
+                break;
+            }
+            if (c == ' ' || (c >= '\t' && c <= '\r'))
+                continue;
+            if (c != '-' && c != '+') {
+                reading = false;
+                break;
+            }
+            signTaken = true;
+            negative = c == '-';
+        }
+    }
+    if (reading && digitsTaken)
+        takeNumber();  // the last number may end with the file
+
+    file.close();
+    // Beyond this many values the count would not fit; treat it like running out of memory.
+    if (values.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+        throw std::bad_alloc();
+    count = static_cast<std::int32_t>(values.size());
+    return total;
+}
+
+void copy(const std::vector<std::int32_t>& values, std::int32_t* array)
+{
+    for (std::size_t i = 0; i < values.size(); ++i)
+        array[i] = values[i];
+}
+
+// The byte of `value` at `shift`, in an order where negative numbers come first.
+unsigned sortKeyByte(std::int32_t value, int shift)
+{
+    return ((static_cast<std::uint32_t>(value) ^ 0x80000000u) >> shift) & 0xFFu;
+}
+
+// In-place most-significant-byte-first radix sort (American flag sort):
+// deal the range into 256 buckets by one byte by swapping, then sort each
+// bucket by the next byte. Small buckets go to std::sort, which also sorts in
+// place.
+void sortByByte(std::int32_t* first, std::int32_t* last, int shift)
+{
+    if (last - first < 512) {
+        std::sort(first, last);
+        return;
+    }
+    std::size_t sizes[256] = {};
+    for (const std::int32_t* p = first; p < last; ++p)
+        ++sizes[sortKeyByte(*p, shift)];
+
+    std::int32_t* next[256];
+    std::int32_t* end[256];
+    std::int32_t* start = first;
+    for (int bucket = 0; bucket < 256; ++bucket) {
+        next[bucket] = start;
+        start += sizes[bucket];
+        end[bucket] = start;
+    }
+    for (int bucket = 0; bucket < 256; ++bucket) {
+        while (next[bucket] < end[bucket]) {
+            std::int32_t value = *next[bucket];
+            unsigned home = sortKeyByte(value, shift);
+            while (home != static_cast<unsigned>(bucket)) {
+                std::swap(value, *next[home]++);
+                home = sortKeyByte(value, shift);
+            }
+            *next[bucket]++ = value;
+        }
+    }
+    if (shift == 0)
+        return;
+    start = first;
+    for (std::size_t size : sizes) {
+        sortByByte(start, start + size, shift - 8);
+        start += size;
+    }
+}
+
+void sort(std::int32_t* array, std::int32_t count)
+{
+    sortByByte(array, array + count, 24);
+}
+
+// The value of the longest run of equal values, and its length; of runs of
+// equal length the first, that is the smallest value, wins.
+void calculateMode(const std::int32_t* array, std::int32_t count, std::int32_t& mode,
+                   std::int32_t& occurrences)
+{
+    std::int32_t current = array[0];
+    std::int32_t run = 0;
+    mode = array[0];
+    occurrences = 0;
+    for (std::int32_t i = 0; i < count; ++i) {
+        if (array[i] == current) {
+            ++run;
+            continue;
+        }
+        if (occurrences < run) {
+            occurrences = run;
+            mode = current;
+        }
+        current = array[i];
+        run = 1;
+    }
+    if (occurrences < run) {
+        occurrences = run;
+        mode = current;
+    }
+}
+
+// Each number followed by a blank, and a line end after every fifteenth.
+void writeNumberBlock(const std::int32_t* numbers, std::size_t size, std::ofstream& report)
+{
+    char block[1 << 16];
+    char* out = block;
+    char* const full = block + sizeof block - 16;  // room for one more number
+    for (std::size_t i = 0; i < size; ++i) {
+        out = std::to_chars(out, out + 16, numbers[i]).ptr;
+        *out++ = ' ';
+        if ((i + 1) % 15 == 0)
+            *out++ = '\n';
+        if (out >= full) {
+            report.write(block, out - block);
+            out = block;
+        }
+    }
+    report.write(block, out - block);
+}
+
+void writeToFile(const std::vector<std::int32_t>& values, std::ofstream& report)
+{
+    report << "The values read are:\n";
+    writeNumberBlock(values.data(), values.size(), report);
+}
+
+void writeToFile(const std::int32_t* array, std::int32_t count, std::ofstream& report)
+{
+    report << "The sorted result is:\n";
+    writeNumberBlock(array, static_cast<std::size_t>(count), report);
+
+    std::int32_t middle = (count - 1) / 2;
+    std::int32_t median = array[middle];
+    if (count % 2 == 0)  // the two middle values, added in 64 bits so the sum cannot overflow
+        median = static_cast<std::int32_t>((std::int64_t{array[middle]} + array[middle + 1]) / 2);
+    report << "\n\n\nThe median of the values is: " << median << std::endl;
+}
+
+int endWithMessage(const char* message)
+{
+    std::cout << message << "Press Enter to end -->  " << std::flush;
+    std::cin.get();
+    return 0;
+}

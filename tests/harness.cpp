@@ -1,0 +1,324 @@
+#include "harness.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace harness {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+Clock::time_point deadlineAfter(double seconds)
+{
+    return Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                              std::chrono::duration<double>(seconds));
+}
+
+int millisUntil(Clock::time_point deadline)
+{
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    return left.count() < 0 ? 0 : static_cast<int>(left.count());
+}
+
+void fail(const std::string& what)
+{
+    throw std::runtime_error(what + ": " + std::strerror(errno));
+}
+
+void writeFile(const fs::path& path, const std::string& contents)
+{
+    std::ofstream file(path, std::ios::binary);
+    file.write(contents.data(), static_cast<std::streamsize>(contents.size()));
+    if (!file.flush())
+        throw std::runtime_error("cannot write " + path.string());
+}
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream contents;
+    contents << file.rdbuf();
+    return contents.str();
+}
+
+// A fresh folder under the system's temporary folder, with the program's
+// working folder "work" inside it and room beside it for the harness's own files.
+fs::path makeRoot(const Files& files, const Options& options)
+{
+    std::string pattern = (fs::temp_directory_path() / "run-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        fail("mkdtemp");
+    fs::path root = pattern;
+    fs::create_directory(root / "work");
+    for (const auto& [name, contents] : files)
+        writeFile(root / "work" / name, contents);
+    if (options.prepare)
+        options.prepare(root / "work");
+    return root;
+}
+
+Files regularFiles(const fs::path& folder)
+{
+    Files files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.symlink_status().type() == fs::file_type::regular)
+            files[entry.path().filename().string()] = readFile(entry.path());
+    return files;
+}
+
+// In the child: everything after fork up to exec. Only async-signal-safe
+// calls from here on, then exec or _exit.
+[[noreturn]] void execInChild(const std::string& program, const fs::path& work,
+                              const Options& options, std::vector<char*>& envp)
+{
+    if (options.addressSpaceLimit > 0) {
+        rlimit limit{static_cast<rlim_t>(options.addressSpaceLimit),
+                     static_cast<rlim_t>(options.addressSpaceLimit)};
+        setrlimit(RLIMIT_AS, &limit);
+    }
+    if (chdir(work.c_str()) != 0)
+        _exit(126);
+    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    execve(program.c_str(), argv, envp.data());
+    _exit(127);
+}
+
+// The inherited environment with the options' entries added or replaced.
+std::vector<std::string> environmentFor(const Options& options)
+{
+    std::vector<std::string> env;
+    for (char** entry = environ; *entry; ++entry) {
+        std::string text = *entry;
+        bool replaced = false;
+        for (const auto& extra : options.env)
+            if (text.substr(0, text.find('=') + 1) == extra.substr(0, extra.find('=') + 1))
+                replaced = true;
+        if (!replaced)
+            env.push_back(text);
+    }
+    env.insert(env.end(), options.env.begin(), options.env.end());
+    return env;
+}
+
+std::vector<char*> pointersTo(std::vector<std::string>& strings)
+{
+    std::vector<char*> pointers;
+    for (auto& s : strings)
+        pointers.push_back(s.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+int decodeStatus(int waitStatus)
+{
+    if (WIFEXITED(waitStatus))
+        return WEXITSTATUS(waitStatus);
+    if (WIFSIGNALED(waitStatus))
+        return 128 + WTERMSIG(waitStatus);
+    return -1;
+}
+
+// Reads whatever `fd` has now into `into`; false once it is at its end.
+bool readAvailable(int fd, std::string& into)
+{
+    char buffer[65536];
+    ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got > 0) {
+        into.append(buffer, static_cast<std::size_t>(got));
+        return true;
+    }
+    return got < 0 && (errno == EINTR || errno == EAGAIN);
+}
+
+}  // namespace
+
+Result run(const std::string& program, const Files& files, const std::string& typed,
+           const Options& options)
+{
+    fs::path root = makeRoot(files, options);
+    writeFile(root / "stdin", typed);
+    int input = open((root / "stdin").c_str(), O_RDONLY | O_CLOEXEC);
+    int outPipe[2], errPipe[2];
+    if (input < 0 || pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0)
+        fail("run setup");
+    std::vector<std::string> env = environmentFor(options);
+    std::vector<char*> envp = pointersTo(env);
+
+    pid_t pid = fork();
+    if (pid < 0)
+        fail("fork");
+    if (pid == 0) {
+        setpgid(0, 0);
+        dup2(input, 0);
+        dup2(outPipe[1], 1);
+        dup2(errPipe[1], 2);
+        execInChild(program, root / "work", options, envp);
+    }
+    close(outPipe[1]);
+    close(errPipe[1]);
+
+    Result result;
+    auto deadline = deadlineAfter(options.timeoutSeconds);
+    pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+    std::string* sinks[2] = {&result.out, &result.err};
+    int open = 2;
+    while (open > 0) {
+        int ready = poll(fds, 2, millisUntil(deadline));
+        if (ready == 0) {
+            result.timedOut = true;
+            kill(-pid, SIGKILL);
+            break;
+        }
+        for (int i = 0; i < 2; ++i)
+            if (fds[i].fd >= 0 && fds[i].revents && !readAvailable(fds[i].fd, *sinks[i])) {
+                close(fds[i].fd);
+                fds[i].fd = -1;
+                --open;
+            }
+    }
+    for (auto& fd : fds)
+        if (fd.fd >= 0)
+            close(fd.fd);
+    int waitStatus = 0;
+    while (waitpid(pid, &waitStatus, 0) < 0 && errno == EINTR) {
+    }
+    kill(-pid, SIGKILL);  // anything it left behind in its group
+    result.status = decodeStatus(waitStatus);
+    result.stdinRead = lseek(input, 0, SEEK_CUR);
+    close(input);
+    result.files = regularFiles(root / "work");
+    fs::remove_all(root);
+    return result;
+}
+
+Terminal::Terminal(const std::string& program, const Files& files, const Options& options)
+    : root_(makeRoot(files, options))
+{
+    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0)
+        fail("pseudo-terminal");
+    std::string slaveName = ptsname(master_);
+    std::vector<std::string> env = environmentFor(options);
+    std::vector<char*> envp = pointersTo(env);
+
+    pid_ = fork();
+    if (pid_ < 0)
+        fail("fork");
+    if (pid_ == 0) {
+        setsid();
+        int slave = open(slaveName.c_str(), O_RDWR);  // becomes the controlling terminal
+        termios mode;
+        tcgetattr(slave, &mode);
+        mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+        tcsetattr(slave, TCSANOW, &mode);
+        dup2(slave, 0);
+        dup2(slave, 1);
+        dup2(slave, 2);
+        if (slave > 2)
+            close(slave);
+        execInChild(program, root_ / "work", options, envp);
+    }
+}
+
+Terminal::~Terminal()
+{
+    if (pid_ > 0 && status_ < 0) {
+        kill(-pid_, SIGKILL);
+        kill(pid_, SIGKILL);
+        reap(true);
+    }
+    close(master_);
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+}
+
+void Terminal::drain(int waitMillis)
+{
+    pollfd fd{master_, POLLIN, 0};
+    while (poll(&fd, 1, waitMillis) > 0 && (fd.revents & POLLIN) && readAvailable(master_, screen_))
+        waitMillis = 0;
+}
+
+bool Terminal::reap(bool block)
+{
+    if (status_ >= 0)
+        return true;
+    int waitStatus = 0;
+    if (waitpid(pid_, &waitStatus, block ? 0 : WNOHANG) != pid_)
+        return false;
+    status_ = decodeStatus(waitStatus);
+    return true;
+}
+
+bool Terminal::waitFor(const std::string& text, double seconds)
+{
+    auto deadline = deadlineAfter(seconds);
+    for (;;) {
+        auto found = screen_.find(text, matched_);
+        if (found != std::string::npos) {
+            matched_ = found + text.size();
+            return true;
+        }
+        if (Clock::now() >= deadline)
+            return false;
+        drain(std::min(50, millisUntil(deadline)));
+        if (reap(false))
+            drain(0);
+    }
+}
+
+void Terminal::type(const std::string& text)
+{
+    if (write(master_, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+        fail("type");
+}
+
+bool Terminal::waitingForInput(double seconds)
+{
+    auto deadline = deadlineAfter(seconds);
+    std::string syscallFile = "/proc/" + std::to_string(pid_) + "/syscall";
+    for (;;) {
+        drain(0);
+        if (reap(false))
+            return false;
+        // A process blocked in read(0, ...) shows system call 0 with first argument 0.
+        std::ifstream file(syscallFile);
+        std::string number, firstArgument;
+        file >> number >> firstArgument;
+        if (number == "0" && firstArgument == "0x0") {
+            drain(20);
+            return true;
+        }
+        if (Clock::now() >= deadline)
+            return false;
+        usleep(10000);
+    }
+}
+
+bool Terminal::exited(double seconds)
+{
+    auto deadline = deadlineAfter(seconds);
+    while (!reap(false)) {
+        drain(std::min(20, millisUntil(deadline)));
+        if (Clock::now() >= deadline)
+            return false;
+    }
+    drain(0);
+    return true;
+}
+
+}  // namespace harness

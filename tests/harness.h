@@ -1,0 +1,80 @@
+// Runs a built program as a user meets it: in a fresh temporary folder, with
+// the bytes typed on standard input, or at a pseudo-terminal.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace harness {
+
+// Name to contents of the regular files in the run's folder.
+using Files = std::map<std::string, std::string>;
+
+struct Options {
+    // Called with the run's folder after the files are written: make a
+    // subfolder, a link, anything the plain file map cannot say.
+    std::function<void(const std::filesystem::path&)> prepare;
+    // Extra "NAME=value" entries on top of the inherited environment.
+    std::vector<std::string> env;
+    // Address-space limit in bytes for the program; 0 leaves it unlimited.
+    long long addressSpaceLimit = 0;
+    // The watchdog kills the program after this many seconds.
+    double timeoutSeconds = 10;
+};
+
+struct Result {
+    std::string out;
+    std::string err;
+    int status = -1;           // exit status, or 128 + signal number
+    bool timedOut = false;     // the watchdog had to kill it
+    Files files;               // regular files in the folder afterwards
+    long long stdinRead = 0;   // bytes of standard input the program consumed
+};
+
+// Runs `program` with no arguments in a fresh folder holding `files`, with
+// `typed` as its standard input (a regular file, so end of input comes after
+// the last byte).
+Result run(const std::string& program, const Files& files, const std::string& typed,
+           const Options& options = {});
+
+// A program running at a pseudo-terminal, driven like a person at a console.
+// Output post-processing is off, so the screen holds the program's bytes as
+// written plus the terminal's echo of what was typed.
+class Terminal {
+public:
+    Terminal(const std::string& program, const Files& files = {}, const Options& options = {});
+    ~Terminal();
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+
+    // Waits until `text` has appeared on the screen at or after the part
+    // already matched by earlier calls.
+    bool waitFor(const std::string& text, double seconds = 5);
+    // Types `text` exactly as given; "\n" is Enter.
+    void type(const std::string& text);
+    // True once the program sits blocked reading the terminal; false if it
+    // ends or keeps running past the deadline.
+    bool waitingForInput(double seconds = 5);
+    // Waits for the program to end; true if it did within the time.
+    bool exited(double seconds = 5);
+    int status() const { return status_; }
+    const std::string& screen() const { return screen_; }
+
+private:
+    void drain(int waitMillis);
+    bool reap(bool block);
+
+    std::filesystem::path root_;
+    int master_ = -1;
+    pid_t pid_ = -1;
+    int status_ = -1;
+    std::string screen_;
+    std::size_t matched_ = 0;
+};
+
+}  // namespace harness
