@@ -1,0 +1,26 @@
+// salestax: prints the receipt for five items at fixed prices: each price,
+// their subtotal, the sales tax on it and the total.
+#include <iostream>
+
+int main()
+{
+    const double prices[] = {15.95, 24.95, 6.95, 12.95, 3.95};
+    // Kept in single precision on purpose: the factor applied is the float
+    // nearest 0.07, widened, not the double 0.07.
+    const float taxRate = 0.07f;
+
+    double subtotal = 0;
+    for (double price : prices)
+        subtotal += price;
+    double tax = subtotal * static_cast<double>(taxRate);
+    double total = subtotal + tax;
+
+    std::cout << "The items are:\n";
+    for (int k = 1; k <= 5; ++k)
+        std::cout << "Item " << k << " = $" << prices[k - 1] << (k < 5 ? "\n" : "\n\n");
+    std::cout << "The sub total is:              $" << subtotal << "\n\n";
+    std::cout << "The tax is:                    $" << tax << "\n\n";
+    std::cout << "The total cost is:             $" << total << "\n\n\n";
+    std::cout << "Program Over \n\n\n";
+    return 0;
+}
