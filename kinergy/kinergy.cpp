@@ -1,0 +1,77 @@
+// kinergy: asks, as often as the user wants, for the mass and the velocity of
+// an object, each with a lower bound, and prints its kinetic energy.
+#include <cmath>
+#include <iostream>
+#include <string>
+
+void loop();
+bool kineticEnergy(double& mass, double& velocity);
+bool readAtLeast(const char* prompt, double bound, double& value);
+
+int main()
+{
+    loop();
+    std::cout << "\n\nProgram over\n"
+              << "Press Enter to end -->" << std::flush;
+    std::cin.ignore();  // the line end after the n
+    std::cin.get();
+    return 0;
+}
+
+void loop()
+{
+    double mass = 0;
+    double velocity = 0;
+    while (kineticEnergy(mass, velocity)) {
+        double halfMass = mass * 0.5;
+        double energy = std::pow(velocity, 2) * halfMass;
+        std::cout << "\nThe kinetic energy of an object with mass " << mass << " kilograms\n"
+                  << " and a velocity of " << velocity << " meters per second is " << energy;
+    }
+}
+
+// Asks whether to go on and, if so, reads a mass and a velocity that meet
+// their bounds. False when the user answers n or N, or input ends first; the
+// references are written only when it returns true.
+bool kineticEnergy(double& mass, double& velocity)
+{
+    std::cout << "\n\nDo you wish to enter values: (Y or n):   " << std::flush;
+    char answer = 0;
+    if (!std::cin.get(answer) || answer == 'n' || answer == 'N')
+        return false;
+
+    double newMass = 0;
+    double newVelocity = 0;
+    if (!readAtLeast("Please enter a value of at least 1.5 kilograms for the mass:  ", 1.5,
+                     newMass))
+        return false;
+    if (!readAtLeast("Please enter a value of at least 5 meters per second for the velocity:  ",
+                     5, newVelocity))
+        return false;
+    mass = newMass;
+    velocity = newVelocity;
+    return true;
+}
+
+// Asks with `prompt` until a number of at least `bound` is typed; false if
+// input ends first. After a number one character, its line end, is dropped;
+// after text that is no number the rest of its line is, and shown back.
+bool readAtLeast(const char* prompt, double bound, double& value)
+{
+    for (;;) {
+        std::cout << prompt << std::flush;
+        if (std::cin >> value) {
+            std::cin.ignore();
+            if (value >= bound)
+                return true;
+            std::cout << value << " is an invalid value. Please re-enter\n";
+            continue;
+        }
+        if (std::cin.eof())
+            return false;
+        std::cin.clear();
+        std::string typed;
+        std::getline(std::cin, typed);
+        std::cout << typed << " is an invalid value. Please re-enter\n";
+    }
+}

@@ -1,0 +1,190 @@
+#include "harness.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string question = "\n\nDo you wish to enter values: (Y or n):   ";
+const std::string massPrompt = "Please enter a value of at least 1.5 kilograms for the mass:  ";
+const std::string velocityPrompt =
+    "Please enter a value of at least 5 meters per second for the velocity:  ";
+const std::string ending = "\n\nProgram over\nPress Enter to end -->";
+
+std::string invalid(const std::string& shown)
+{
+    return shown + " is an invalid value. Please re-enter\n";
+}
+
+std::string energy(const std::string& mass, const std::string& velocity, const std::string& value)
+{
+    return "\nThe kinetic energy of an object with mass " + mass + " kilograms\n" +
+           " and a velocity of " + velocity + " meters per second is " + value;
+}
+
+// One turn that is asked, gets both prompts at once, and reports.
+std::string turn(const std::string& mass, const std::string& velocity, const std::string& value)
+{
+    return question + massPrompt + velocityPrompt + energy(mass, velocity, value);
+}
+
+struct Case {
+    const char* name;
+    std::string typed;
+    std::string expected;
+};
+
+void expectDialogues(const std::vector<Case>& cases)
+{
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto r = harness::run(PROGRAM, {}, c.typed);
+        EXPECT_FALSE(r.timedOut);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, c.expected);
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+}  // namespace
+
+TEST(KinergyDialogue, EnergyAndNumberForms)
+{
+    expectDialogues({
+        {"whole values show no decimal point", "y\n2\n10\nn\n\n",
+         turn("2", "10", "100") + question + ending},
+        {"values equal to their bounds are accepted", "y\n1.5\n5\nn\n\n",
+         turn("1.5", "5", "18.75") + question + ending},
+        {"ten million in exponent form", "y\n20\n1000\nn\n\n",
+         turn("20", "1000", "1e+07") + question + ending},
+        {"fractions in six significant digits", "y\n2.345678\n7.25\nn\n\n",
+         turn("2.34568", "7.25", "61.6473") + question + ending},
+        {"several turns", "Y\n2\n10\ny\n1.5\n5\nN\n\n",
+         turn("2", "10", "100") + turn("1.5", "5", "18.75") + question + ending},
+    });
+}
+
+TEST(KinergyDialogue, QuestionAnswers)
+{
+    expectDialogues({
+        {"N at the first question asks nothing", "N\n\n", question + ending},
+        {"Enter alone goes on", "\n2\n10\nn\n\n", turn("2", "10", "100") + question + ending},
+        {"any other letter goes on", "x\n2\n10\nn\n\n", turn("2", "10", "100") + question + ending},
+        {"the rest of the answer's line is the mass", "y 2\n10\nn\n\n",
+         turn("2", "10", "100") + question + ending},
+        {"no ends, its o taken for the line end", "no\n", question + ending},
+    });
+}
+
+TEST(KinergyDialogue, ValuesBelowTheirBoundsAreAskedAgain)
+{
+    expectDialogues({
+        {"mass", "y\n1.2\n2\n10\nn\n\n",
+         question + massPrompt + invalid("1.2") + massPrompt + velocityPrompt +
+             energy("2", "10", "100") + question + ending},
+        {"velocity, twice", "y\n2\n4.99\n-7\n10\nn\n\n",
+         question + massPrompt + velocityPrompt + invalid("4.99") + velocityPrompt +
+             invalid("-7") + velocityPrompt + energy("2", "10", "100") + question + ending},
+    });
+}
+
+TEST(KinergyDialogue, TextThatIsNoNumberIsShownAndAskedAgain)
+{
+    expectDialogues({
+        {"mass", "y\nabc\n2\n10\nn\n\n",
+         question + massPrompt + invalid("abc") + massPrompt + velocityPrompt +
+             energy("2", "10", "100") + question + ending},
+        {"the whole rest of the line, blanks kept", "y\nheavy as lead \n2\n10\nn\n\n",
+         question + massPrompt + invalid("heavy as lead ") + massPrompt + velocityPrompt +
+             energy("2", "10", "100") + question + ending},
+        {"velocity, then one below its bound", "y\n2\nfast\n3\n10\nn\n\n",
+         question + massPrompt + velocityPrompt + invalid("fast") + velocityPrompt +
+             invalid("3") + velocityPrompt + energy("2", "10", "100") + question + ending},
+    });
+}
+
+TEST(KinergyDialogue, EndOfInputEndsAsIfNWereAnswered)
+{
+    expectDialogues({
+        {"at the first question", "", question + ending},
+        {"at the mass", "y\n", question + massPrompt + ending},
+        {"at the velocity", "y\n2\n", question + massPrompt + velocityPrompt + ending},
+        {"after a mass below its bound", "y\n1.2\n",
+         question + massPrompt + invalid("1.2") + massPrompt + ending},
+        {"after text with no line end", "y\n2\nabc",
+         question + massPrompt + velocityPrompt + invalid("abc") + velocityPrompt + ending},
+        {"at the question after a turn", "y\n2\n10\n", turn("2", "10", "100") + question + ending},
+        {"a velocity with no line end still completes its turn", "y\n2\n10",
+         turn("2", "10", "100") + question + ending},
+    });
+}
+
+TEST(KinergyDialogue, PauseReadsOneCharacterAfterTheLineEnd)
+{
+    struct Row {
+        const char* name;
+        std::string typed;
+    };
+    for (const auto& row : std::vector<Row>{{"n", "n\n\nleft"}, {"no", "no\nleft"}}) {
+        SCOPED_TRACE(row.name);
+        auto r = harness::run(PROGRAM, {}, row.typed);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, question + ending);
+        EXPECT_EQ(r.stdinRead, 3);
+    }
+}
+
+TEST(KinergyTerminal, EachPromptIsShownBeforeItsReadAndThePauseWaits)
+{
+    harness::Terminal t(PROGRAM);
+    // Each step: what the screen must show, then what the user types once
+    // the program waits for it.
+    struct Step {
+        std::string shown;
+        std::string typed;
+    };
+    std::vector<Step> steps = {
+        {question, "y\n"},
+        {massPrompt, "1.2\n"},
+        {invalid("1.2") + massPrompt, "abc\n"},
+        {invalid("abc") + massPrompt, "2\n"},
+        {velocityPrompt, "10\n"},
+        {energy("2", "10", "100") + question, "n\n"},
+    };
+    std::string screen;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.shown);
+        ASSERT_TRUE(t.waitFor(step.shown));
+        ASSERT_TRUE(t.waitingForInput());
+        t.type(step.typed);
+        screen += step.shown + step.typed;  // the terminal echoes what is typed
+    }
+    ASSERT_TRUE(t.waitFor(ending));
+    ASSERT_TRUE(t.waitingForInput());
+    EXPECT_FALSE(t.exited(0.3));
+    t.type("\n");
+    ASSERT_TRUE(t.exited());
+    EXPECT_EQ(t.status(), 0);
+    EXPECT_EQ(t.screen(), screen + ending + "\n");
+}
+
+TEST(KinergyTerminal, NoAndEndOfInputEndWithoutWaiting)
+{
+    struct Row {
+        const char* name;
+        std::string typed;
+        std::string echoed;
+    };
+    for (const auto& row : std::vector<Row>{{"no", "no\n", "no\n"}, {"Ctrl-D", "\x04", ""}}) {
+        SCOPED_TRACE(row.name);
+        harness::Terminal t(PROGRAM);
+        ASSERT_TRUE(t.waitFor(question));
+        ASSERT_TRUE(t.waitingForInput());
+        t.type(row.typed);
+        ASSERT_TRUE(t.exited());
+        EXPECT_EQ(t.status(), 0);
+        EXPECT_EQ(t.screen(), question + row.echoed + ending);
+    }
+}
