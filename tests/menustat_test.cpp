@@ -1,0 +1,227 @@
+// menustat run as a user meets it: a random.txt in a fresh folder, the
+// letters typed on standard input, and the console output compared byte for
+// byte.
+#include "datafiles.h"
+#include "harness.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The menu and prompt, with the line end written after the choice is read.
+const std::string menu =
+    "Make a selection from the list\n"
+    "A.  Get the largest value\n"
+    "B.  Get the smallest value\n"
+    "C.  Get the sum of the values\n"
+    "D.  Get the average\n"
+    "E.  Get the number of values entered\n"
+    "F.  End this program\n"
+    "\n"
+    "Enter your choice -->  "
+    "\n";
+const std::string pause = "Press Enter to end -->  ";
+const std::string closing = "Program ending\n\n" + pause;
+const std::string cannotOpen = "Cannot open random.txt.  Program ending\n\n" + pause;
+const std::string noNumbers = "No numbers could be read from random.txt.  Program ending\n\n" + pause;
+
+std::string largest(std::int64_t n) { return "The largest value is " + std::to_string(n) + ".\n\n"; }
+std::string smallest(std::int64_t n) { return "The smallest value is " + std::to_string(n) + ".\n\n"; }
+std::string sum(std::int64_t n) { return "The sum of the values entered is " + std::to_string(n) + ".\n\n"; }
+std::string average(std::int64_t n) { return "The average of the values entered is " + std::to_string(n) + ".\n\n"; }
+std::string count(std::int64_t n) { return "The number of the values entered is " + std::to_string(n) + ".\n\n"; }
+std::string invalid(char c) { return std::string(1, c) + " is an invalid value.\n\n"; }
+
+// The answers to a, b, c, d and e in turn.
+std::vector<std::string> allFive(std::int64_t l, std::int64_t s, std::int64_t total, std::int64_t avg,
+                                 std::int64_t n)
+{
+    return {largest(l), smallest(s), sum(total), average(avg), count(n)};
+}
+
+// The console when the menu gives these answers in turn and is then left.
+std::string dialogue(const std::vector<std::string>& answers)
+{
+    std::string out;
+    for (const auto& answer : answers)
+        out += menu + answer;
+    return out + menu + closing;
+}
+
+// Runs menustat and checks what every run must hold: it ends by itself with
+// status 0, writes nothing to standard error and leaves the folder as it was.
+harness::Result runChecked(const harness::Files& files, const std::string& typed)
+{
+    auto r = harness::run(PROGRAM, files, typed);
+    EXPECT_FALSE(r.timedOut);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.files, files);
+    return r;
+}
+
+struct DialogueCase {
+    std::string name;
+    std::string data;
+    std::string typed;
+    std::vector<std::string> answers;
+};
+
+TEST(MenustatDialogue, AnswersEachLetterFromTheFiguresRead)
+{
+    const std::vector<DialogueCase> cases = {
+        {"every letter in upper case", "4 -2 9", "A\nB\nC\nD\nE\nF\n", allFive(9, -2, 11, 3, 3)},
+        {"every letter in lower case", "4 -2 9\n", "a\nb\nc\nd\ne\nf\n", allFive(9, -2, 11, 3, 3)},
+        {"several letters on one line are served in turn", "4 -2 9\n", "ae\ncD f\n",
+         {largest(9), count(3), sum(11), average(3)}},
+        {"blanks, tabs and empty lines before a letter", "4 -2 9\n", "\n\n  \t b\n\n   \n F\n",
+         {smallest(-2)}},
+        {"invalid letters, a digit and a sign, then the menu again", "4 -2 9\n", "g\nG 7 -a\nf\n",
+         {invalid('g'), invalid('G'), invalid('7'), invalid('-'), largest(9)}},
+        {"one number", "-7\n", "abcdef\n", allFive(-7, -7, -7, -7, 1)},
+        {"the average truncates toward zero", "-7 -2\n", "cdf\n", {sum(-9), average(-4)}},
+        {"numbers over many lines, signed, with leading zeros, the last without a line end",
+         "\t010\n\n+4\r\n -0 \v\f7", "abcdef\n", allFive(10, 0, 21, 5, 4)},
+        {"a point ends the reading", "3.5 8\n", "abcdef\n", allFive(3, 3, 3, 3, 1)},
+        {"letters glued to a number end the reading", "12abc 7\n", "abcdef\n",
+         allFive(12, 12, 12, 12, 1)},
+        {"a sign needs no separator", "5-3\n", "abcdef\n", allFive(5, -3, 2, 1, 2)},
+        {"the 32-bit limits are read", "2147483647 -2147483648\n", "abcdef\n",
+         allFive(2147483647, -2147483648LL, -1, 0, 2)},
+        {"a number beyond 32 bits ends the reading", "5 2147483648 9\n", "abcdef\n",
+         allFive(5, 5, 5, 5, 1)},
+        {"a sum beyond 32 bits is given in full", "2147483647 2147483647 2147483647\n", "cdf\n",
+         {sum(6442450941LL), average(2147483647)}},
+        {"a negative sum beyond 32 bits is given in full", "-2147483648 -2147483648 -1\n", "cdf\n",
+         {sum(-4294967297LL), average(-1431655765)}},
+        {"the end of the input after a letter leaves as F does", "4 -2 9\n", "a", {largest(9)}},
+        {"the end of the input before any letter leaves as F does", "4 -2 9\n", "", {}},
+        {"only blanks typed leave as F does", "4 -2 9\n", " \n\n\t", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto r = runChecked({{"random.txt", c.data}}, c.typed);
+        EXPECT_EQ(r.out, dialogue(c.answers));
+    }
+}
+
+TEST(MenustatDialogue, EndsAtOnceWhenThereAreNoFiguresToGive)
+{
+    const struct {
+        std::string name;
+        std::optional<std::string> data;
+        std::string out;
+    } cases[] = {
+        {"no random.txt", std::nullopt, cannotOpen},
+        {"an empty file", "", noNumbers},
+        {"only whitespace", " \n\t\r\n\v\f", noNumbers},
+        {"a first token that is no number", "x 5\n", noNumbers},
+        {"a first point", ".5\n", noNumbers},
+        {"a lone first sign", "- 5\n", noNumbers},
+        {"a first number beyond 32 bits", "2147483648 1\n", noNumbers},
+        {"a first number below 32 bits", "-2147483649 1\n", noNumbers},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        harness::Files files;
+        if (c.data)
+            files["random.txt"] = *c.data;
+        auto r = runChecked(files, "a\nf\n");
+        EXPECT_EQ(r.out, c.out);
+    }
+}
+
+// The answers to a to e for these values, worked out independently.
+std::vector<std::string> answersFor(const std::vector<std::int32_t>& values)
+{
+    std::int64_t total = 0;
+    for (auto value : values)
+        total += value;
+    auto n = static_cast<std::int64_t>(values.size());
+    return allFive(*std::max_element(values.begin(), values.end()),
+                   *std::min_element(values.begin(), values.end()), total, total / n, n);
+}
+
+// Many signed numbers of every length, so that numbers and signs fall across
+// the boundaries of the blocks the file is read in.
+std::string largeDataFile(std::mt19937& random)
+{
+    static const char whitespace[] = " \t\n\v\f\r";
+    std::string text;
+    for (int i = 0; i < 300000; ++i) {
+        auto pick = random();
+        if (pick % 3 != 0 || text.empty())
+            text += whitespace[pick / 3 % 6];
+        if (pick % 3 != 1)
+            text += "+-"[pick / 18 % 2];
+        auto shift = random() % 32;
+        text += std::to_string((random() & 0x7FFFFFFF) >> shift);
+    }
+    return text;
+}
+
+TEST(MenustatReading, AgreesWithStreamExtraction)
+{
+    std::mt19937 random(20240603);
+    std::vector<std::string> texts;
+    for (int i = 0; i < 400; ++i)
+        texts.push_back(datafiles::randomDataFile(random));
+    texts.push_back(largeDataFile(random));
+
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const auto& text = texts[i];
+        SCOPED_TRACE("data file " + std::to_string(i) + (text.size() < 4096 ? ": " + text : ""));
+        auto values = datafiles::referenceRead(text);
+        auto r = runChecked({{"random.txt", text}}, "abcdef\n");
+        EXPECT_EQ(r.out, values.empty() ? noNumbers : dialogue(answersFor(values)));
+    }
+}
+
+TEST(MenustatTerminal, ShowsEachPromptBeforeWaitingAndFAloneWaitsAtThePause)
+{
+    harness::Terminal t(PROGRAM, {{"random.txt", "4 -2 9\n"}});
+    ASSERT_TRUE(t.waitFor("Enter your choice -->  "));
+    ASSERT_TRUE(t.waitingForInput());
+    t.type("ae\n");
+    ASSERT_TRUE(t.waitFor(largest(9)));
+    ASSERT_TRUE(t.waitFor(count(3)));
+    ASSERT_TRUE(t.waitFor("Enter your choice -->  "));
+    ASSERT_TRUE(t.waitingForInput());
+    t.type("F\n");
+    ASSERT_TRUE(t.waitFor(closing));
+    ASSERT_TRUE(t.waitingForInput());
+    EXPECT_FALSE(t.exited(0.3));
+    t.type("\n");
+    ASSERT_TRUE(t.exited());
+    EXPECT_EQ(t.status(), 0);
+}
+
+TEST(MenustatTerminal, FWithMoreOnItsLineEndsWithoutWaiting)
+{
+    harness::Terminal t(PROGRAM, {{"random.txt", "4 -2 9\n"}});
+    ASSERT_TRUE(t.waitFor("Enter your choice -->  "));
+    t.type("fx\n");
+    ASSERT_TRUE(t.waitFor(closing));
+    ASSERT_TRUE(t.exited());
+    EXPECT_EQ(t.status(), 0);
+}
+
+TEST(MenustatTerminal, WaitsForEnterWhenRandomTxtIsMissing)
+{
+    harness::Terminal t(PROGRAM);
+    ASSERT_TRUE(t.waitFor(cannotOpen));
+    ASSERT_TRUE(t.waitingForInput());
+    EXPECT_FALSE(t.exited(0.3));
+    t.type("\n");
+    ASSERT_TRUE(t.exited());
+    EXPECT_EQ(t.status(), 0);
+}
+
+}  // namespace
