@@ -1,0 +1,126 @@
+#include "harness.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+const std::string askLoan = "Enter the original loan amount:  ";
+const std::string askPayments = "\nEnter the number of payments already made:  ";
+const std::string askPayment = "\nEnter the monthly payment amount:  ";
+const std::string askRate = "\nEnter the YEARLY interest rate as a percentage:  ";
+const std::string allPrompts = askLoan + askPayments + askPayment + askRate;
+const std::string invalid = " is an invalid value. Please re-enter\n";
+const std::string pausePrompt = "\n\nProgram over - Press Enter to end";
+
+std::string results(const std::string& loan, const std::string& rate,
+                    const std::string& payments, const std::string& balance)
+{
+    return "Loan amount                    $" + loan + "\n" +
+           "Yearly interest rate            " + rate + "%\n" +
+           "Number of payments made         " + payments + "\n" +
+           "Balance remaining              $" + balance + "\n";
+}
+
+const std::string exampleResults = results("1000.00", "6.00", "12", "444.90") + pausePrompt;
+
+struct Session {
+    std::string name;
+    std::string typed;
+    std::string expected;
+};
+
+void expectSessions(const std::vector<Session>& sessions)
+{
+    for (const auto& session : sessions) {
+        SCOPED_TRACE(session.name);
+        auto r = harness::run(PROGRAM, {}, session.typed);
+        EXPECT_FALSE(r.timedOut);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, session.expected);
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+}  // namespace
+
+TEST(LoanbalBalance, ResultLines)
+{
+    expectSessions({
+        {"a year of payments at 6 %", "1000\n12\n50\n6\n\n", allPrompts + exampleResults},
+        {"no payments made: the loan is still owed", "1000\n0\n50\n6\n\n",
+         allPrompts + results("1000.00", "6.00", "0", "1000.00") + pausePrompt},
+        {"payments beyond the loan give a negative balance", "1000\n24\n100\n12\n\n",
+         allPrompts + results("1000.00", "12.00", "24", "-1427.61") + pausePrompt},
+        {"interest-free: loan minus what was paid", "1200\n12\n50\n0\n\n",
+         allPrompts + results("1200.00", "0.00", "12", "600.00") + pausePrompt},
+        {"large amounts stay in fixed notation", "12345678.9\n0\n100\n7.25\n\n",
+         allPrompts + results("12345678.90", "7.25", "0", "12345678.90") + pausePrompt},
+        {"all four answers on one line", "1000 12 50 6\n\n", allPrompts + exampleResults},
+        {"answers spread over blank lines and tabs", "\n\n 1000\t\n\n12\n  50\n\t6\n\n",
+         allPrompts + exampleResults},
+        {"input ends right after the rate: the pausePrompt returns at once", "1000\n12\n50\n6",
+         allPrompts + exampleResults},
+    });
+}
+
+TEST(LoanbalInvalid, ReaskedWithTheSamePrompt)
+{
+    expectSessions({
+        {"letters for the loan", "abc\n1000\n12\n50\n6\n\n",
+         askLoan + "abc" + invalid + allPrompts + exampleResults},
+        {"the whole rest of the line is shown", "$1,000 dollars\n1000\n12\n50\n6\n\n",
+         askLoan + "$1,000 dollars" + invalid + allPrompts + exampleResults},
+        {"payments beyond 32 bits", "1000\n99999999999\n-2147483649\n12\n50\n6\n\n",
+         askLoan + askPayments + "99999999999" + invalid + askPayments + "-2147483649" +
+             invalid + askPayments + askPayment + askRate + exampleResults},
+        {"a sign or exponent with no number after it", "1000\n12\n1e\n50\n-x\n6\n\n",
+         askLoan + askPayments + askPayment + "1e" + invalid + askPayment + askRate + "-x" +
+             invalid + askRate + exampleResults},
+        {"a real beyond double range", "1e999\n1000\n12\n50\n6\n\n",
+         askLoan + "1e999" + invalid + allPrompts + exampleResults},
+    });
+}
+
+TEST(LoanbalEndOfInput, EndsAtOnceWithoutResults)
+{
+    expectSessions({
+        {"nothing typed", "", askLoan},
+        {"only blanks typed", "  \n\n", askLoan},
+        {"after the loan", "1000\n", askLoan + askPayments},
+        {"before the rate", "1000\n12\n50\n", allPrompts},
+        {"after an invalid value", "1000\n12\nabc", askLoan + askPayments + askPayment + "abc" +
+                                                       invalid + askPayment},
+        {"inside a number", "1000\n12\n50\n-", allPrompts + "-" + invalid + askRate},
+    });
+}
+
+TEST(LoanbalTerminal, PromptsShownBeforeEachReadAndPauseWaits)
+{
+    harness::Terminal t(PROGRAM);
+    std::vector<std::pair<std::string, std::string>> dialogue = {
+        {askLoan, "abc\n"},
+        {"abc" + invalid + askLoan, "1000\n"},
+        {askPayments, "12\n"},
+        {askPayment, "50\n"},
+        {askRate, "6\n"},
+    };
+    std::string transcript;
+    for (const auto& [prompt, answer] : dialogue) {
+        SCOPED_TRACE(prompt);
+        ASSERT_TRUE(t.waitFor(prompt));
+        ASSERT_TRUE(t.waitingForInput());
+        t.type(answer);
+        transcript += prompt + answer;
+    }
+    ASSERT_TRUE(t.waitFor(exampleResults));
+    ASSERT_TRUE(t.waitingForInput());
+    EXPECT_FALSE(t.exited(0.3));
+    t.type("\n");
+    ASSERT_TRUE(t.exited());
+    EXPECT_EQ(t.status(), 0);
+    EXPECT_EQ(t.screen(), transcript + exampleResults + "\n");
+}

@@ -1,0 +1,105 @@
+#include "harness.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string prompt = "How much was spent: (no $ sign) ";
+const std::string invalid = " is an invalid value. Please re-enter\n";
+
+std::string issued(int tickets)
+{
+    return "The number of tickets to be issued is " + std::to_string(tickets) + "\n";
+}
+
+struct Session {
+    std::string name;
+    std::string typed;
+    std::string expected;
+};
+
+void expectSessions(const std::vector<Session>& sessions)
+{
+    for (const auto& session : sessions) {
+        SCOPED_TRACE(session.name);
+        auto r = harness::run(PROGRAM, {}, session.typed);
+        EXPECT_FALSE(r.timedOut);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, session.expected);
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+}  // namespace
+
+TEST(TicketcountSteps, EachBoundIsExclusive)
+{
+    struct Row {
+        std::string typed;
+        int tickets;
+    };
+    std::vector<Row> rows = {
+        {"-25", 1}, {"0", 1},     {"9.99", 1}, {"10", 2}, {"19.999", 2},
+        {"20", 3},  {"29.99", 3}, {"30", 4},   {"500", 4},
+    };
+    std::vector<Session> sessions;
+    for (const auto& row : rows)
+        sessions.push_back({row.typed, row.typed + "\n", prompt + issued(row.tickets)});
+    expectSessions(sessions);
+}
+
+TEST(TicketcountEntry, NumberFormsAsStreamExtractionTakesThem)
+{
+    expectSessions({
+        {"exponent", "1e1\n", prompt + issued(2)},
+        {"signed exponent", "2.5e+1\n", prompt + issued(3)},
+        {"leading point", ".5\n", prompt + issued(1)},
+        {"trailing point", "25.\n", prompt + issued(3)},
+        {"plus sign", "+15\n", prompt + issued(2)},
+        {"blank lines before", "\n\n  \t25\n", prompt + issued(3)},
+        {"the number ends at a second point", "25.5.5\n", prompt + issued(3)},
+        {"the number ends at letters, which are left unread", "12abc\n", prompt + issued(2)},
+        {"no line end after the number", "25", prompt + issued(3)},
+    });
+}
+
+TEST(TicketcountEntry, InvalidValueIsReasked)
+{
+    expectSessions({
+        {"letters", "abc\n25\n", prompt + "abc" + invalid + prompt + issued(3)},
+        {"a dollar sign despite the prompt", "$25\n25\n",
+         prompt + "$25" + invalid + prompt + issued(3)},
+        {"again and again", "x\n- 5\n1e\n25\n",
+         prompt + "x" + invalid + prompt + "- 5" + invalid + prompt + "1e" + invalid + prompt +
+             issued(3)},
+        {"beyond double range", "1e999\n-1e999\n25\n",
+         prompt + "1e999" + invalid + prompt + "-1e999" + invalid + prompt + issued(3)},
+        {"words that streams do not read as numbers", "inf\nnan\n25\n",
+         prompt + "inf" + invalid + prompt + "nan" + invalid + prompt + issued(3)},
+    });
+}
+
+TEST(TicketcountEntry, EndOfInputEndsAtOnce)
+{
+    expectSessions({
+        {"nothing typed", "", prompt},
+        {"only blanks typed", " \n\t\n", prompt},
+        {"after an invalid value", "abc", prompt + "abc" + invalid + prompt},
+        {"inside a number", "-", prompt + "-" + invalid + prompt},
+    });
+}
+
+TEST(TicketcountTerminal, PromptShownBeforeTheReadAndNoPause)
+{
+    harness::Terminal t(PROGRAM);
+    ASSERT_TRUE(t.waitFor(prompt));
+    ASSERT_TRUE(t.waitingForInput());
+    t.type("25\n");
+    ASSERT_TRUE(t.waitFor(issued(3)));
+    ASSERT_TRUE(t.exited());
+    EXPECT_EQ(t.status(), 0);
+    EXPECT_EQ(t.screen(), prompt + "25\n" + issued(3));
+}
