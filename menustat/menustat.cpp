@@ -8,6 +8,7 @@
 
 bool readFigures(std::int32_t& largest, std::int32_t& smallest, std::int64_t& sum,
                  std::int64_t& count);
+unsigned digitValue(char c);
 void writeMenu();
 void writeAnswer(const char* text, std::int64_t value);
 int endWithMessage(const char* message);
@@ -90,7 +91,6 @@ bool readFigures(std::int32_t& largest, std::int32_t& smallest, std::int64_t& su
     bool negative = false;
     bool signTaken = false;
     bool digitsTaken = false;
-    bool reading = true;
     largest = std::numeric_limits<std::int32_t>::min();
     smallest = std::numeric_limits<std::int32_t>::max();
     sum = 0;
@@ -112,39 +112,44 @@ bool readFigures(std::int32_t& largest, std::int32_t& smallest, std::int64_t& su
         return true;
     };
 
-    while (reading) {
+    for (;;) {
         std::streamsize got = file.rdbuf()->sgetn(block, sizeof block);
         if (got <= 0)
             break;
-        for (const char *p = block, *end = block + got; p < end; ++p) {
-            char c = *p;
-            auto digit = static_cast<unsigned>(static_cast<unsigned char>(c) - '0');
+        const char* p = block;
+        const char* const end = block + got;
+        while (p < end) {
+            unsigned digit = digitValue(*p);
             if (digit < 10) {
-                magnitude = magnitude * 10 + digit;
+                // The digits in a tight loop of their own: this is where the time goes.
                 digitsTaken = true;
-                if (magnitude > largestMagnitude) {
-                    reading = false;
-                    break;
-                }
+                do {
+                    magnitude = magnitude * 10 + digit;
+                    if (magnitude > largestMagnitude)
+                        return true;  // too large for 32 bits: the reading ends here
+                } while (++p < end && (digit = digitValue(*p)) < 10);
                 continue;
             }
-            if ((digitsTaken && !takeNumber()) || signTaken) {
-                reading = false;
-                break;
-            }
+            char c = *p++;
+            if ((digitsTaken && !takeNumber()) || signTaken)
+                return true;
             if (c == ' ' || (c >= '\t' && c <= '\r'))
                 continue;
-            if (c != '-' && c != '+') {
-                reading = false;
-                break;
-            }
+            if (c != '-' && c != '+')
+                return true;
             signTaken = true;
             negative = c == '-';
         }
     }
-    if (reading && digitsTaken)
+    if (digitsTaken)
         takeNumber();  // the last number may end with the file
     return true;
+}
+
+// The value of `c` as a decimal digit; 10 or more if it is none.
+unsigned digitValue(char c)
+{
+    return static_cast<unsigned>(static_cast<unsigned char>(c) - '0');
 }
 
 void writeMenu()
