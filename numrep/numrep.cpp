@@ -79,16 +79,14 @@ std::int64_t readInput(std::vector<std::int32_t>& values, std::int32_t& count)
         return 0;
 
     constexpr std::int64_t largestMagnitude = std::int64_t{1} << 31;  // that of INT32_MIN
-    char block[1 << 16];
     std::int64_t total = 0;
     std::int64_t magnitude = 0;
     bool negative = false;
     bool signTaken = false;
     bool digitsTaken = false;
-    bool reading = true;
 
-    // Ends the number just read; false if it does not fit in 32 bits.
-    auto takeNumber = [&] {
+    // Ends the number whose sign and digits were taken; false if it does not fit in 32 bits.
+    auto endNumber = [&] {
         if (!negative && magnitude == largestMagnitude)
             return false;
         auto value = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
@@ -99,38 +97,45 @@ std::int64_t readInput(std::vector<std::int32_t>& values, std::int32_t& count)
         return true;
     };
 
+    // Takes the numbers in [p, end), where *end is a NUL that stops every inner
+    // loop. A number cut by the end of the block goes on in the next one, so
+    // its progress lives outside. False once the reading has ended for good.
+    auto takeNumbers = [&](const char* p, const char* end) {
+        for (;;) {
+            if (!signTaken && !digitsTaken) {
+                while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
+                    ++p;
+                if (p == end)
+                    return true;
+                if (*p == '-' || *p == '+') {
+                    signTaken = true;
+                    negative = *p++ == '-';
+                }
+            }
+            for (unsigned digit; (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) < 10; ++p) {
+                magnitude = magnitude * 10 + digit;
+                if (magnitude > largestMagnitude)
+                    return false;
+                digitsTaken = true;
+            }
+            if (p == end)
+                return true;
+            if (!digitsTaken || !endNumber())
+                return false;
+        }
+    };
+
+    char block[1 << 16];
+    bool reading = true;
     while (reading) {
-        std::streamsize got = file.rdbuf()->sgetn(block, sizeof block);
+        std::streamsize got = file.rdbuf()->sgetn(block, sizeof block - 1);
         if (got <= 0)
             break;
-        for (const char *p = block, *end = block + got; p < end; ++p) {
-            char c = *p;
-            auto digit = static_cast<unsigned>(static_cast<unsigned char>(c) - '0');
-            if (digit < 10) {
-                magnitude = magnitude * 10 + digit;
-                digitsTaken = true;
-                if (magnitude > largestMagnitude) {
-                    reading = false;
-                    break;
-                }
-                continue;
-            }
-            if ((digitsTaken && !takeNumber()) || signTaken) {
-                reading = false;
-                break;
-            }
-            if (c == ' ' || (c >= '\t' && c <= '\r'))
-                continue;
-            if (c != '-' && c != '+') {
-                reading = false;
-                break;
-            }
-            signTaken = true;
-            negative = c == '-';
-        }
+        block[got] = '\0';
+        reading = takeNumbers(block, block + got);
     }
     if (reading && digitsTaken)
-        takeNumber();  // the last number may end with the file
+        endNumber();  // the last number ends with the file
 
     file.close();
     // Beyond this many values the count would not fit; treat it like running out of memory.
@@ -152,14 +157,24 @@ unsigned sortKeyByte(std::int32_t value, int shift)
     return ((static_cast<std::uint32_t>(value) ^ 0x80000000u) >> shift) & 0xFFu;
 }
 
+void insertionSort(std::int32_t* first, std::int32_t* last)
+{
+    for (std::int32_t* i = first + 1; i < last; ++i) {
+        std::int32_t value = *i;
+        std::int32_t* hole = i;
+        for (; hole > first && hole[-1] > value; --hole)
+            *hole = hole[-1];
+        *hole = value;
+    }
+}
+
 // In-place most-significant-byte-first radix sort (American flag sort):
 // deal the range into 256 buckets by one byte by swapping, then sort each
-// bucket by the next byte. Small buckets go to std::sort, which also sorts in
-// place.
+// bucket by the next byte. Small buckets are finished by insertion.
 void sortByByte(std::int32_t* first, std::int32_t* last, int shift)
 {
-    if (last - first < 512) {
-        std::sort(first, last);
+    if (last - first < 64) {
+        insertionSort(first, last);
         return;
     }
     std::size_t sizes[256] = {};
