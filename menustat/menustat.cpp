@@ -68,6 +68,7 @@ int main()
         }
     }
 
+    std::cout << std::flush;
     std::cin.get();  // the line end typed after the F, so that the pause really waits
     return endWithMessage("Program ending\n\n");
 }
