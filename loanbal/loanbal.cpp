@@ -5,13 +5,10 @@
 #include <cstdint>
 #include <iomanip>
 #include <iostream>
-#include <sstream>
 #include <string>
-#include <type_traits>
 
 template <typename Number>
 bool askForNumber(const char* prompt, Number& value);
-std::string takeNumberText(bool real);
 
 int main()
 {
@@ -53,48 +50,14 @@ bool askForNumber(const char* prompt, Number& value)
 {
     for (;;) {
         std::cout << prompt << std::flush;
-        std::string text = takeNumberText(std::is_floating_point_v<Number>);
-        std::istringstream number(text);
-        if (number >> value)
+        if (std::cin >> value)
             return true;
-        if (text.empty() && std::cin.eof())
+        if (std::cin.eof())
             return false;
+        std::cin.clear();
         std::string rest;
         std::getline(std::cin, rest);
-        std::cout << text << rest << " is an invalid value. Please re-enter\n";
+        std::cout << rest << " is an invalid value. Please re-enter\n";
     }
 }
 
-// Takes from standard input, after any blanks and line ends, the characters
-// that extracting a number with >> would take: a sign and digits and, for a
-// real, one decimal point and an exponent after at least one digit. Taking
-// them here rather than extracting straight from std::cin keeps them at hand,
-// so that a rejected entry, one too large to fit say, can be shown whole.
-std::string takeNumberText(bool real)
-{
-    std::string text;
-    bool digitSeen = false;
-    bool pointSeen = false;
-    bool exponentSeen = false;
-    auto isSign = [](int c) { return c == '+' || c == '-'; };
-
-    std::cin >> std::ws;
-    if (isSign(std::cin.peek()))
-        text += static_cast<char>(std::cin.get());
-    for (;;) {
-        int c = std::cin.peek();
-        if (c >= '0' && c <= '9') {
-            digitSeen = true;
-        } else if (real && c == '.' && !pointSeen && !exponentSeen) {
-            pointSeen = true;
-        } else if (real && (c == 'e' || c == 'E') && digitSeen && !exponentSeen) {
-            exponentSeen = true;
-            text += static_cast<char>(std::cin.get());
-            if (!isSign(std::cin.peek()))
-                continue;
-        } else {
-            return text;
-        }
-        text += static_cast<char>(std::cin.get());
-    }
-}

@@ -74,14 +74,15 @@ TEST(LoanbalInvalid, ReaskedWithTheSamePrompt)
          askLoan + "abc" + invalid + allPrompts + exampleResults},
         {"the whole rest of the line is shown", "$1,000 dollars\n1000\n12\n50\n6\n\n",
          askLoan + "$1,000 dollars" + invalid + allPrompts + exampleResults},
-        {"payments beyond 32 bits", "1000\n99999999999\n-2147483649\n12\n50\n6\n\n",
-         askLoan + askPayments + "99999999999" + invalid + askPayments + "-2147483649" +
-             invalid + askPayments + askPayment + askRate + exampleResults},
+        // What the failed extraction took is gone; the rest of the line is shown.
+        {"payments beyond 32 bits", "1000\n99999999999\n-2147483649 payments\n12\n50\n6\n\n",
+         askLoan + askPayments + invalid + askPayments + " payments" + invalid + askPayments +
+             askPayment + askRate + exampleResults},
         {"a sign or exponent with no number after it", "1000\n12\n1e\n50\n-x\n6\n\n",
-         askLoan + askPayments + askPayment + "1e" + invalid + askPayment + askRate + "-x" +
-             invalid + askRate + exampleResults},
+         askLoan + askPayments + askPayment + invalid + askPayment + askRate + "x" + invalid +
+             askRate + exampleResults},
         {"a real beyond double range", "1e999\n1000\n12\n50\n6\n\n",
-         askLoan + "1e999" + invalid + allPrompts + exampleResults},
+         askLoan + invalid + allPrompts + exampleResults},
     });
 }
 
@@ -94,7 +95,7 @@ TEST(LoanbalEndOfInput, EndsAtOnceWithoutResults)
         {"before the rate", "1000\n12\n50\n", allPrompts},
         {"after an invalid value", "1000\n12\nabc", askLoan + askPayments + askPayment + "abc" +
                                                        invalid + askPayment},
-        {"inside a number", "1000\n12\n50\n-", allPrompts + "-" + invalid + askRate},
+        {"inside a number", "1000\n12\n50\n-", allPrompts},
     });
 }
 

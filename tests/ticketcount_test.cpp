@@ -72,11 +72,11 @@ TEST(TicketcountEntry, InvalidValueIsReasked)
         {"letters", "abc\n25\n", prompt + "abc" + invalid + prompt + issued(3)},
         {"a dollar sign despite the prompt", "$25\n25\n",
          prompt + "$25" + invalid + prompt + issued(3)},
+        // What the failed extraction took is gone; the rest of the line is shown.
         {"again and again", "x\n- 5\n1e\n25\n",
-         prompt + "x" + invalid + prompt + "- 5" + invalid + prompt + "1e" + invalid + prompt +
-             issued(3)},
-        {"beyond double range", "1e999\n-1e999\n25\n",
-         prompt + "1e999" + invalid + prompt + "-1e999" + invalid + prompt + issued(3)},
+         prompt + "x" + invalid + prompt + " 5" + invalid + prompt + invalid + prompt + issued(3)},
+        {"beyond double range", "1e999 dollars\n-1e999\n25\n",
+         prompt + " dollars" + invalid + prompt + invalid + prompt + issued(3)},
         {"words that streams do not read as numbers", "inf\nnan\n25\n",
          prompt + "inf" + invalid + prompt + "nan" + invalid + prompt + issued(3)},
     });
@@ -88,7 +88,7 @@ TEST(TicketcountEntry, EndOfInputEndsAtOnce)
         {"nothing typed", "", prompt},
         {"only blanks typed", " \n\t\n", prompt},
         {"after an invalid value", "abc", prompt + "abc" + invalid + prompt},
-        {"inside a number", "-", prompt + "-" + invalid + prompt},
+        {"inside a number", "-", prompt},
     });
 }
 

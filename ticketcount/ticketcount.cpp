@@ -1,11 +1,9 @@
 // ticketcount: asks how much was spent and prints how many tickets that
 // earns: one below 10, two below 20, three below 30 and four from there on.
 #include <iostream>
-#include <sstream>
 #include <string>
 
 bool askForAmount(const char* prompt, double& amount);
-std::string takeNumberText();
 int ticketsFor(double amount);
 
 int main()
@@ -23,49 +21,14 @@ bool askForAmount(const char* prompt, double& amount)
 {
     for (;;) {
         std::cout << prompt << std::flush;
-        std::string text = takeNumberText();
-        std::istringstream number(text);
-        if (number >> amount)
+        if (std::cin >> amount)
             return true;
-        if (text.empty() && std::cin.eof())
+        if (std::cin.eof())
             return false;
+        std::cin.clear();
         std::string rest;
         std::getline(std::cin, rest);
-        std::cout << text << rest << " is an invalid value. Please re-enter\n";
-    }
-}
-
-// Takes from standard input, after any blanks and line ends, the characters
-// that extracting a real with >> would take: a sign, digits, one decimal
-// point and an exponent after at least one digit. Taking them here rather
-// than extracting straight from std::cin keeps them at hand, so that a
-// rejected entry, one too large to fit say, can be shown whole.
-std::string takeNumberText()
-{
-    std::string text;
-    bool digitSeen = false;
-    bool pointSeen = false;
-    bool exponentSeen = false;
-    auto isSign = [](int c) { return c == '+' || c == '-'; };
-
-    std::cin >> std::ws;
-    if (isSign(std::cin.peek()))
-        text += static_cast<char>(std::cin.get());
-    for (;;) {
-        int c = std::cin.peek();
-        if (c >= '0' && c <= '9') {
-            digitSeen = true;
-        } else if (c == '.' && !pointSeen && !exponentSeen) {
-            pointSeen = true;
-        } else if ((c == 'e' || c == 'E') && digitSeen && !exponentSeen) {
-            exponentSeen = true;
-            text += static_cast<char>(std::cin.get());
-            if (!isSign(std::cin.peek()))
-                continue;
-        } else {
-            return text;
-        }
-        text += static_cast<char>(std::cin.get());
+        std::cout << rest << " is an invalid value. Please re-enter\n";
     }
 }
 
