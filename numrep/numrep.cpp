@@ -2,8 +2,9 @@
 // to output.txt: the values as read, their average, the values sorted, their
 // median, their mode and how often it occurs, and how many there are.
 #include <algorithm>
-#include <charconv>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <limits>
@@ -241,14 +242,50 @@ void calculateMode(const std::int32_t* array, std::int32_t count, std::int32_t& 
     }
 }
 
+// Writes `value` in decimal at `out` and returns the end. Without branches on
+// the sign or the length, which in a file of random numbers the processor
+// cannot foresee: all ten digits are formed in a scratch area, then sixteen
+// bytes from the first significant digit on are copied at once. Only the
+// significant digits count; the bytes after them are scratch that the next
+// write covers. `out` needs 17 bytes of room.
+char* writeDecimal(char* out, std::int32_t value)
+{
+    static const char pairs[] = "00010203040506070809101112131415161718192021222324"
+                                "25262728293031323334353637383940414243444546474849"
+                                "50515253545556575859606162636465666768697071727374"
+                                "75767778798081828384858687888990919293949596979899";
+    static const std::uint32_t powersOfTen[] = {0,      10,      100,      1000,      10000,
+                                                100000, 1000000, 10000000, 100000000, 1000000000};
+    std::uint32_t n = static_cast<std::uint32_t>(value);
+    n = value < 0 ? 0u - n : n;
+    *out = '-';
+    out += value < 0;
+
+    char digits[32];
+    std::uint32_t high = n / 100000000;
+    std::uint32_t low = n % 100000000;
+    std::uint32_t top = low / 10000;
+    std::uint32_t bottom = low % 10000;
+    std::memcpy(digits, pairs + 2 * high, 2);
+    std::memcpy(digits + 2, pairs + 2 * (top / 100), 2);
+    std::memcpy(digits + 4, pairs + 2 * (top % 100), 2);
+    std::memcpy(digits + 6, pairs + 2 * (bottom / 100), 2);
+    std::memcpy(digits + 8, pairs + 2 * (bottom % 100), 2);
+
+    int guess = (std::bit_width(n | 1) * 1233) >> 12;  // 1233 / 4096 is about log10(2)
+    int length = guess + 1 - (n < powersOfTen[guess]);
+    std::memcpy(out, digits + 10 - length, 16);
+    return out + length;
+}
+
 // Each number followed by a blank, and a line end after every fifteenth.
 void writeNumberBlock(const std::int32_t* numbers, std::size_t size, std::ofstream& report)
 {
     char block[1 << 16];
     char* out = block;
-    char* const full = block + sizeof block - 16;  // room for one more number
+    char* const full = block + sizeof block - 32;  // room for one more number
     for (std::size_t i = 0; i < size; ++i) {
-        out = std::to_chars(out, out + 16, numbers[i]).ptr;
+        out = writeDecimal(out, numbers[i]);
         *out++ = ' ';
         if ((i + 1) % 15 == 0)
             *out++ = '\n';
