@@ -4,12 +4,13 @@ ASAN_BUILD ?= build-asan
 PREFIX     ?= /usr/local
 JOBS       ?= $(shell nproc)
 
-.PHONY: all build asan demo check bench install deps clean
+.PHONY: all build asan demo check bench install package deps clean
 
 all: build
 
 deps:
-	@scripts/ensure-packages g++:g++ cmake:cmake make:make /usr/include/gtest/gtest.h:libgtest-dev
+	@scripts/ensure-packages g++:g++ cmake:cmake make:make /usr/include/gtest/gtest.h:libgtest-dev \
+	  groff:groff-base dpkg-shlibdeps:dpkg-dev file:file
 
 build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
@@ -34,6 +35,9 @@ bench: build
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
+
+package: build
+	cmake --build $(BUILD) --target package
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

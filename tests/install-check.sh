@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# install-check.sh BUILD_DIR SOURCE_DIR PROGRAM...
+# Installs the build with `cmake --install` into a scratch prefix and checks
+# that exactly the programs went into bin/ and their manual pages into
+# share/man/man1/, and that an installed program runs.
+set -euo pipefail
+build=$1 source=$2; shift 2
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/consolesuite-install.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+prefix=$scratch/prefix
+
+if ! (unset DESTDIR; "${CMAKE:-cmake}" --install "$build" --prefix "$prefix") >"$scratch/log" 2>&1 </dev/null; then
+  echo "cmake --install failed:"; cat "$scratch/log"; exit 1
+fi
+
+status=0
+expected=$(for p in "$@"; do echo "bin/$p"; echo "share/man/man1/$p.1"; done | LC_ALL=C sort)
+actual=$(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)
+if [[ $actual != "$expected" ]]; then
+  echo "installed files differ from the expected ones (< expected, > installed):"
+  diff <(printf '%s\n' "$expected") <(printf '%s\n' "$actual") || true
+  status=1
+fi
+for p in "$@"; do
+  if [[ ! -x $prefix/bin/$p ]]; then echo "bin/$p is not executable"; status=1; fi
+  if ! cmp -s "$source/$p/$p.1" "$prefix/share/man/man1/$p.1"; then
+    echo "share/man/man1/$p.1 is not $p/$p.1"; status=1
+  fi
+done
+if [[ -x $prefix/bin/salestax ]]; then
+  out=$(cd "$scratch" && "$prefix/bin/salestax" </dev/null) || { echo "installed salestax failed"; status=1; }
+  [[ $out == *"Program Over"* ]] || { echo "installed salestax printed no receipt"; status=1; }
+fi
+(( status == 0 )) && echo "installed $# programs and $# manual pages under a scratch prefix"
+exit "$status"
