@@ -45,8 +45,8 @@ bool kineticEnergy(double& mass, double& velocity)
     if (!readAtLeast("Please enter a value of at least 1.5 kilograms for the mass:  ", 1.5,
                      newMass))
         return false;
-    if (!readAtLeast("Please enter a value of at least 5 meters per second for the velocity:  ",
-                     5, newVelocity))
+    if (!readAtLeast("Please enter a value of at least 5 meters per second for the velocity:  ", 5,
+                     newVelocity))
         return false;
     mass = newMass;
     velocity = newVelocity;

@@ -60,4 +60,3 @@ bool askForNumber(const char* prompt, Number& value)
         std::cout << rest << " is an invalid value. Please re-enter\n";
     }
 }
-

@@ -17,7 +17,7 @@ int main()
 {
     std::int32_t largest = 0;
     std::int32_t smallest = 0;
-    std::int64_t sum = 0;    // 64 bits, so that no sum of 32-bit values overflows
+    std::int64_t sum = 0;  // 64 bits, so that no sum of 32-bit values overflows
     std::int64_t count = 0;
     std::int32_t average = 0;
 
@@ -161,7 +161,8 @@ void writeMenu()
               << "C.  Get the sum of the values" << std::endl
               << "D.  Get the average" << std::endl
               << "E.  Get the number of values entered" << std::endl
-              << "F.  End this program\n" << std::endl;
+              << "F.  End this program\n"
+              << std::endl;
 }
 
 void writeAnswer(const char* text, std::int64_t value)

@@ -113,7 +113,8 @@ std::int64_t readInput(std::vector<std::int32_t>& values, std::int32_t& count)
                     negative = *p++ == '-';
                 }
             }
-            for (unsigned digit; (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) < 10; ++p) {
+            for (unsigned digit; (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) < 10;
+                 ++p) {
                 magnitude = magnitude * 10 + digit;
                 if (magnitude > largestMagnitude)
                     return false;
@@ -158,7 +159,7 @@ unsigned sortKeyByte(std::int32_t value, int shift)
     return ((static_cast<std::uint32_t>(value) ^ 0x80000000u) >> shift) & 0xFFu;
 }
 
-void insertionSort(std::int32_t* first, std::int32_t* last)
+void insertionSort(std::int32_t* first, const std::int32_t* last)
 {
     for (std::int32_t* i = first + 1; i < last; ++i) {
         std::int32_t value = *i;
@@ -262,17 +263,18 @@ char* writeDecimal(char* out, std::int32_t value)
     out += value < 0;
 
     char digits[32];
-    std::uint32_t high = n / 100000000;
-    std::uint32_t low = n % 100000000;
-    std::uint32_t top = low / 10000;
-    std::uint32_t bottom = low % 10000;
+    std::size_t high = n / 100000000;
+    std::size_t low = n % 100000000;
+    std::size_t top = low / 10000;
+    std::size_t bottom = low % 10000;
     std::memcpy(digits, pairs + 2 * high, 2);
     std::memcpy(digits + 2, pairs + 2 * (top / 100), 2);
     std::memcpy(digits + 4, pairs + 2 * (top % 100), 2);
     std::memcpy(digits + 6, pairs + 2 * (bottom / 100), 2);
     std::memcpy(digits + 8, pairs + 2 * (bottom % 100), 2);
 
-    int guess = (std::bit_width(n | 1) * 1233) >> 12;  // 1233 / 4096 is about log10(2)
+    // 1233 / 4096 is about log10(2)
+    auto guess = static_cast<int>((std::bit_width(n | 1) * 1233) >> 12);
     int length = guess + 1 - (n < powersOfTen[guess]);
     std::memcpy(out, digits + 10 - length, 16);
     return out + length;
@@ -294,6 +296,7 @@ void writeNumberBlock(const std::int32_t* numbers, std::size_t size, std::ofstre
             out = block;
         }
     }
+    // cppcheck-suppress uninitvar ; with no numbers this writes no byte of the block
     report.write(block, out - block);
 }
 

@@ -1,6 +1,8 @@
 // salestax: prints the receipt for five items at fixed prices: each price,
 // their subtotal, the sales tax on it and the total.
 #include <iostream>
+#include <iterator>
+#include <numeric>
 
 int main()
 {
@@ -9,9 +11,7 @@ int main()
     // nearest 0.07, widened, not the double 0.07.
     const float taxRate = 0.07f;
 
-    double subtotal = 0;
-    for (double price : prices)
-        subtotal += price;
+    double subtotal = std::accumulate(std::begin(prices), std::end(prices), 0.0);
     double tax = subtotal * static_cast<double>(taxRate);
     double total = subtotal + tax;
 
