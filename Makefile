@@ -10,7 +10,8 @@ all: build
 
 deps:
 	@scripts/ensure-packages g++:g++ cmake:cmake make:make /usr/include/gtest/gtest.h:libgtest-dev \
-	  groff:groff-base dpkg-shlibdeps:dpkg-dev file:file
+	  groff:groff-base dpkg-shlibdeps:dpkg-dev file:file \
+	  localedef:libc-bin /usr/share/i18n/locales/de_DE:locales
 
 build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release

@@ -3,10 +3,10 @@
 // byte.
 #include "datafiles.h"
 #include "harness.h"
+#include "reference.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <random>
@@ -15,45 +15,10 @@
 
 namespace {
 
-// The menu and prompt, with the line end written after the choice is read.
-const std::string menu =
-    "Make a selection from the list\n"
-    "A.  Get the largest value\n"
-    "B.  Get the smallest value\n"
-    "C.  Get the sum of the values\n"
-    "D.  Get the average\n"
-    "E.  Get the number of values entered\n"
-    "F.  End this program\n"
-    "\n"
-    "Enter your choice -->  "
-    "\n";
-const std::string pause = "Press Enter to end -->  ";
-const std::string closing = "Program ending\n\n" + pause;
+using namespace reference::menustat;
+using reference::pause;
+
 const std::string cannotOpen = "Cannot open random.txt.  Program ending\n\n" + pause;
-const std::string noNumbers = "No numbers could be read from random.txt.  Program ending\n\n" + pause;
-
-std::string largest(std::int64_t n) { return "The largest value is " + std::to_string(n) + ".\n\n"; }
-std::string smallest(std::int64_t n) { return "The smallest value is " + std::to_string(n) + ".\n\n"; }
-std::string sum(std::int64_t n) { return "The sum of the values entered is " + std::to_string(n) + ".\n\n"; }
-std::string average(std::int64_t n) { return "The average of the values entered is " + std::to_string(n) + ".\n\n"; }
-std::string count(std::int64_t n) { return "The number of the values entered is " + std::to_string(n) + ".\n\n"; }
-std::string invalid(char c) { return std::string(1, c) + " is an invalid value.\n\n"; }
-
-// The answers to a, b, c, d and e in turn.
-std::vector<std::string> allFive(std::int64_t l, std::int64_t s, std::int64_t total, std::int64_t avg,
-                                 std::int64_t n)
-{
-    return {largest(l), smallest(s), sum(total), average(avg), count(n)};
-}
-
-// The console when the menu gives these answers in turn and is then left.
-std::string dialogue(const std::vector<std::string>& answers)
-{
-    std::string out;
-    for (const auto& answer : answers)
-        out += menu + answer;
-    return out + menu + closing;
-}
 
 // Runs menustat and checks what every run must hold: it ends by itself with
 // status 0, writes nothing to standard error and leaves the folder as it was.
@@ -136,17 +101,6 @@ TEST(MenustatDialogue, EndsAtOnceWhenThereAreNoFiguresToGive)
         auto r = runChecked(files, "a\nf\n");
         EXPECT_EQ(r.out, c.out);
     }
-}
-
-// The answers to a to e for these values, worked out independently.
-std::vector<std::string> answersFor(const std::vector<std::int32_t>& values)
-{
-    std::int64_t total = 0;
-    for (auto value : values)
-        total += value;
-    auto n = static_cast<std::int64_t>(values.size());
-    return allFive(*std::max_element(values.begin(), values.end()),
-                   *std::min_element(values.begin(), values.end()), total, total / n, n);
 }
 
 // Many signed numbers of every length, so that numbers and signs fall across

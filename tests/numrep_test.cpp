@@ -2,63 +2,24 @@
 // leaves in output.txt, and what it says on the console when it cannot work.
 #include "datafiles.h"
 #include "harness.h"
+#include "reference.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
 namespace {
 
-using Values = std::vector<std::int32_t>;
-
-const std::string pause = "Press Enter to end -->  ";
-
-std::string numberBlock(const Values& values)
-{
-    std::string block;
-    for (std::size_t i = 0; i < values.size(); ++i)
-        block += std::to_string(values[i]) + ((i + 1) % 15 == 0 ? " \n" : " ");
-    return block;
-}
-
-// The report's layout, with its figures given.
-std::string report(const Values& values, std::int64_t average, std::int64_t median,
-                   std::int32_t mode, std::size_t occurrences)
-{
-    Values sorted = values;
-    std::sort(sorted.begin(), sorted.end());
-    return "The values read are:\n" + numberBlock(values) + "\n\n\nAverage of values is " +
-           std::to_string(average) + "\n\n\nThe sorted result is:\n" + numberBlock(sorted) +
-           "\n\n\nThe median of the values is: " + std::to_string(median) +
-           "\n\n\nThe mode of the values is " + std::to_string(mode) + " which occurs " +
-           std::to_string(occurrences) + " times\n\n Total of " + std::to_string(values.size()) +
-           " items in the array and vector\n\n\nProgram Over";
-}
-
-// The report with its figures worked out the plain way, in 64 bits.
-std::string referenceReport(const Values& values)
-{
-    Values sorted = values;
-    std::sort(sorted.begin(), sorted.end());
-    auto n = static_cast<std::int64_t>(sorted.size());
-    std::int64_t total = 0;
-    std::map<std::int32_t, std::size_t> seen;
-    for (auto value : sorted) {
-        total += value;
-        ++seen[value];
-    }
-    auto mode = std::max_element(seen.begin(), seen.end(),
-                                 [](auto& a, auto& b) { return a.second < b.second; });
-    std::int64_t median = n % 2 ? sorted[n / 2] : (std::int64_t{sorted[n / 2 - 1]} + sorted[n / 2]) / 2;
-    return report(values, total / n, median, mode->first, mode->second);
-}
+using reference::Values;
+using reference::pause;
+using reference::numrep::noNumbers;
+using reference::numrep::referenceReport;
+using reference::numrep::report;
 
 harness::Result runWithData(const std::string& data, const harness::Options& options = {})
 {
@@ -209,7 +170,6 @@ TEST(NumrepFailures, MessageAndPause)
         std::string message;
         bool outputEmpty;  // else output.txt is no regular file
     };
-    const std::string noNumbers = "No numbers could be read from numrepin.txt.  Program ending\n\n";
     const Row rows[] = {
         {"no data file", {}, nullptr, "Cannot open numrepin.txt.  Program ending\n\n", true},
         {"no data file, old report", {{"output.txt", "old report"}}, nullptr,

@@ -1,0 +1,351 @@
+// Input no person would give, for every program: data files of random bytes,
+// NULs, endless digits and lines, and typing of control characters, long
+// lines and input that stops at any byte. Whatever comes, each program ends
+// by itself with status 0 and nothing on standard error, and the two
+// data-file readers still read exactly what stream extraction reads.
+#include "datafiles.h"
+#include "harness.h"
+#include "reference.h"
+
+#include <gtest/gtest.h>
+#ifdef SANITIZED
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <locale>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using reference::Values;
+
+// The text of an input for a failure message: bytes escaped, long ones cut.
+std::string shown(const std::string& text)
+{
+    static const char hex[] = "0123456789abcdef";
+    std::string out;
+    for (std::size_t i = 0; i < text.size() && i < 300; ++i) {
+        auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\\')
+            out += "\\\\";
+        else if (c >= 32 && c < 127)
+            out += static_cast<char>(c);
+        else
+            out += std::string("\\x") + hex[c >> 4] + hex[c & 15];
+    }
+    if (text.size() > 300)
+        out += "... (" + std::to_string(text.size()) + " bytes)";
+    return "\"" + out + "\"";
+}
+
+// Compares texts that may be megabytes long without printing them whole.
+void expectSameText(const std::string& actual, const std::string& expected)
+{
+    if (actual.size() < 4096 && expected.size() < 4096) {
+        EXPECT_EQ(actual, expected);
+        return;
+    }
+    auto mismatch = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
+    auto at = static_cast<std::size_t>(mismatch.first - actual.begin());
+    EXPECT_TRUE(actual == expected) << "first difference at byte " << at << " of " << actual.size()
+                                    << " (expected " << expected.size() << "): got "
+                                    << shown(actual.substr(at, 60)) << ", expected "
+                                    << shown(expected.substr(at, 60));
+}
+
+// What every run must hold: it ends by itself with status 0 and says nothing
+// on standard error. True if it did.
+bool endedCleanly(const harness::Result& r)
+{
+    EXPECT_FALSE(r.timedOut) << "the watchdog had to kill it";
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    return !r.timedOut && r.status == 0 && r.err.empty();
+}
+
+harness::Options watchdog(double seconds)
+{
+    harness::Options options;
+    options.timeoutSeconds = seconds;
+    return options;
+}
+
+// ---------------------------------------------------------------------------
+// The data-file readers
+
+struct DataFile {
+    std::string name;
+    std::string text;
+    Values values{};  // what stream extraction reads from it, filled in afterwards
+};
+
+std::string repeated(const std::string& piece, std::size_t times)
+{
+    std::string text;
+    text.reserve(piece.size() * times);
+    for (std::size_t i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+// One line of 10 MB: numbers of every length, separated by a blank or a tab.
+std::string tenMegabyteLine(std::mt19937& random)
+{
+    std::string line;
+    while (line.size() < (10u << 20)) {
+        line += std::to_string(static_cast<std::int32_t>(random()) >> (random() % 32));
+        line += " \t"[random() % 2];
+    }
+    return line;
+}
+
+// A random data file with some of its bytes replaced by random bytes (or,
+// for half the files, by NULs) at a rate between none and all.
+std::string corrupted(std::mt19937& random, std::string text)
+{
+    static const double rates[] = {0, 0.001, 0.01, 0.1, 1};
+    double rate = rates[random() % std::size(rates)];
+    bool nuls = random() % 2;
+    std::bernoulli_distribution hit(rate);
+    for (auto& c : text)
+        if (hit(random))
+            c = nuls ? '\0' : static_cast<char>(random());
+    return text;
+}
+
+std::vector<DataFile> makeHostileDataFiles()
+{
+    const std::string nul(1, '\0');
+    const std::string millionNines(1000000, '9');
+    std::vector<DataFile> files = {
+        {"empty", ""},
+        {"whitespace only", " \t\n\v\f\r"},
+        {"a megabyte of whitespace", repeated(" \t\n\v\f\r", 1 << 18)},
+        {"a lone plus", "+"},
+        {"a lone minus", "-"},
+        {"a sign before a blank", "- 5"},
+        {"two signs", "+-5"},
+        {"a number, then a lone sign at the end", "7 -"},
+        {"a number, then a sign before a line end", "7 +\n8"},
+        {"signs glued after a number", "7--8"},
+        {"the 32-bit limits, signed and with leading zeros",
+         "2147483647 -2147483648 +2147483647 -0 +0 0002147483647 -0002147483648"},
+        {"one beyond the largest", "5 2147483648 6"},
+        {"one beyond the smallest", "5 -2147483649 6"},
+        {"one beyond the largest with a plus and zeros", "5 +0002147483648 6"},
+        {"2 to the 32nd", "5 4294967296 6"},
+        {"2 to the 32nd plus 5, that wraps to 5", "5 4294967301 6"},
+        {"2 to the 64th plus 5", "5 18446744073709551621 6"},
+        {"a million digits", millionNines},
+        {"a million digits after a number", "5 " + millionNines + " 6"},
+        {"a million digits after a minus", "5 -" + millionNines},
+        {"a million zeros, then a digit", "5 " + std::string(1000000, '0') + "7 8"},
+        {"a line of 10 MB of blanks between two numbers", "3" + std::string(10 << 20, ' ') + "4"},
+        {"NULs only", std::string(1000, '\0')},
+        {"a NUL after a number", "12" + nul + " 5"},
+        {"a NUL between two blanks", "12 " + nul + " 5"},
+        {"a NUL inside a number", "1" + nul + "2 5"},
+        {"a NUL after a sign", "-" + nul + "2 5"},
+    };
+    // A NUL right after a number and after a blank, at offsets around the
+    // ends of the blocks a reader may read the file in.
+    for (std::size_t at : {4095u, 4096u, 4097u, 65534u, 65535u, 65536u, 65537u, 131071u, 131072u}) {
+        files.push_back({"a NUL after digits at offset " + std::to_string(at),
+                         std::string(at - 2, ' ') + "12" + nul + "5"});
+        files.push_back({"a NUL after a blank at offset " + std::to_string(at),
+                         "7" + std::string(at - 1, ' ') + nul + "5"});
+    }
+
+    std::mt19937 random(20261222);
+    files.push_back({"a line of 10 MB of numbers", tenMegabyteLine(random)});
+    for (int i = 0; i < 40; ++i) {
+        std::string bytes(random() % 4096, '\0');
+        for (auto& c : bytes)
+            c = static_cast<char>(random());
+        files.push_back({"random bytes " + std::to_string(i), bytes});
+    }
+    for (int i = 0; i < 120; ++i)
+        files.push_back({"corrupted data file " + std::to_string(i),
+                         corrupted(random, datafiles::randomDataFile(random))});
+
+    for (auto& file : files)
+        file.values = datafiles::referenceRead(file.text);
+    return files;
+}
+
+// Built once: both readers' sweeps use the same files.
+const std::vector<DataFile>& hostileDataFiles()
+{
+    static const std::vector<DataFile> files = makeHostileDataFiles();
+    return files;
+}
+
+TEST(HostileDataFile, NumrepReportsWhatStreamExtractionReads)
+{
+    for (const auto& file : hostileDataFiles()) {
+        SCOPED_TRACE(file.name + ": " + shown(file.text));
+        auto r = harness::run(NUMREP, {{"numrepin.txt", file.text}}, "\n", watchdog(20));
+        if (!endedCleanly(r))
+            break;
+        if (file.values.empty()) {
+            EXPECT_EQ(r.out, reference::numrep::noNumbers + reference::pause);
+            EXPECT_EQ(r.files.at("output.txt"), "");
+        } else {
+            EXPECT_EQ(r.out, "");
+            expectSameText(r.files.at("output.txt"), reference::numrep::referenceReport(file.values));
+        }
+    }
+}
+
+TEST(HostileDataFile, MenustatAnswersWhatStreamExtractionReads)
+{
+    using namespace reference::menustat;
+    for (const auto& file : hostileDataFiles()) {
+        SCOPED_TRACE(file.name + ": " + shown(file.text));
+        auto r = harness::run(MENUSTAT, {{"random.txt", file.text}}, "abcdef\n", watchdog(20));
+        if (!endedCleanly(r))
+            break;
+        expectSameText(r.out, file.values.empty() ? noNumbers : dialogue(answersFor(file.values)));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The dialogues
+
+struct Dialogue {
+    const char* name;
+    const char* program;
+    harness::Files files;
+    // A whole session, typed right, whose numbers and wrong answers are one
+    // character long except where the program does not show them, so that
+    // every cut of it is a shorter session of the same dialogue.
+    std::string session;
+};
+
+const Dialogue dialogues[] = {
+    {"loanbal", LOANBAL, {}, "x\n1000\n12\n50\n6\n\n"},
+    {"kinergy", KINERGY, {}, "y\n1\nx\n2.5\n7\nY\n3\nq\n5\nn\n\n"},
+    {"salestax", SALESTAX, {}, ""},
+    {"ticketcount", TICKETCOUNT, {}, "x\n-\n5\n"},
+    {"menustat", MENUSTAT, {{"random.txt", "4 -2 9\n"}}, "a\nB\nz\n  c\nde\nF\n\n"},
+    {"numrep_without_data", NUMREP, {}, "\n"},
+};
+
+class HostileTyping : public testing::TestWithParam<Dialogue> {
+protected:
+    harness::Result run(const std::string& typed)
+    {
+        return harness::run(GetParam().program, GetParam().files, typed, watchdog(5));
+    }
+};
+
+// Typing no person would do: control characters, NULs and bytes above 127,
+// very long lines, runs of letters and digits, numbers in every form and,
+// among them, the answers the programs wait for.
+std::string randomTyping(std::mt19937& random)
+{
+    static const std::string pieces[] = {
+        "y",   "n",     "Y",      "N",      "f",    "F",   "a",   "\n",  "\n",   " ",
+        "\t",  "\r\n",  "12.5",   "-3",     "1e308", "1e999", "-1e999", "nan", "inf", "0x1F",
+        "1.5", "5",     "99999999999", ".",  "-",   "+",   "e5",  "1e",  "3,5",  "\x04",
+    };
+    static const std::string alphanumerics =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    auto below = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+
+    std::string typed;
+    for (std::size_t tokens = below(40); tokens > 0; --tokens) {
+        std::size_t kind = below(100);
+        if (kind < 2) {  // a very long line, mostly of random bytes, now and then of one
+            std::string line(1000 + below(100000), static_cast<char>(random()));
+            if (below(10))
+                for (auto& c : line)
+                    c = static_cast<char>(random());
+            std::replace(line.begin(), line.end(), '\n', ' ');
+            typed += line + "\n";
+        } else if (kind < 15) {
+            typed += static_cast<char>(below(2) ? below(32) : 127);
+        } else if (kind < 20) {
+            typed += '\0';
+        } else if (kind < 25) {
+            typed += static_cast<char>(128 + below(128));
+        } else if (kind < 50) {
+            for (std::size_t n = below(10) + 1; n > 0; --n)
+                typed += alphanumerics[below(alphanumerics.size())];
+        } else {
+            typed += pieces[below(std::size(pieces))];
+        }
+    }
+    return typed;
+}
+
+TEST_P(HostileTyping, RandomBytesEndCleanly)
+{
+    std::mt19937 random(20261223);
+    for (int i = 0; i < 150; ++i) {
+        std::string typed = randomTyping(random);
+        SCOPED_TRACE("typing " + std::to_string(i) + ": " + shown(typed));
+        if (!endedCleanly(run(typed)))
+            break;
+    }
+}
+
+// True if `out` is a beginning of `whole` followed by an end of it: the
+// dialogue as far as the input went, then the words it ends with.
+bool isBeginningThenEnd(const std::string& out, const std::string& whole)
+{
+    if (out.size() > whole.size())
+        return false;
+    for (std::size_t begin = 0; begin <= out.size(); ++begin) {
+        if (whole.compare(0, begin, out, 0, begin) != 0)
+            return false;
+        if (whole.compare(whole.size() - (out.size() - begin), std::string::npos, out, begin) == 0)
+            return true;
+    }
+    return false;
+}
+
+TEST_P(HostileTyping, InputCutAtEveryByteOfASession)
+{
+    const std::string& session = GetParam().session;
+    auto whole = run(session);
+    ASSERT_TRUE(endedCleanly(whole));
+    for (std::size_t cut = 0; cut < session.size(); ++cut) {
+        std::string typed = session.substr(0, cut);
+        SCOPED_TRACE("cut after " + std::to_string(cut) + " bytes: " + shown(typed));
+        auto r = run(typed);
+        if (!endedCleanly(r))
+            break;
+        EXPECT_TRUE(isBeginningThenEnd(r.out, whole.out))
+            << "output " << shown(r.out) << "\nwhole session's output " << shown(whole.out);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryDialogue, HostileTyping, testing::ValuesIn(dialogues),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// The environment the whole suite runs once more in
+
+// The rerun under a German locale proves nothing if that locale is missing:
+// the programs would silently fall back to "C". When it is asked for, it must
+// exist and write numbers with a decimal comma.
+TEST(TestEnvironment, GermanLocaleExistsWhenAskedFor)
+{
+    const char* asked = std::getenv("LC_ALL");
+    if (!asked || std::string(asked) != "de_DE.UTF-8")
+        GTEST_SKIP() << "LC_ALL is not de_DE.UTF-8";
+#ifdef SANITIZED
+    __lsan::ScopedDisabler glibcKeepsTheLocalePath;  // allocated for LOCPATH, never freed
+#endif
+    std::locale german("");
+    EXPECT_EQ(german.name(), "de_DE.UTF-8");
+    EXPECT_EQ(std::use_facet<std::numpunct<char>>(german).decimal_point(), ',');
+}
+
+}  // namespace
