@@ -1,10 +1,11 @@
 # A thin front over CMake: `make demo` and `make check` are all a newcomer needs.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+LINT_BUILD ?= build-lint
 PREFIX     ?= /usr/local
 JOBS       ?= $(shell nproc)
 
-.PHONY: all build asan demo check bench install package deps clean
+.PHONY: all build asan demo check memcheck lint bench install package deps clean
 
 all: build
 
@@ -31,6 +32,14 @@ check: build asan
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
+memcheck: build
+	@scripts/ensure-packages valgrind:valgrind
+	bash scripts/memcheck $(BUILD)
+
+lint: deps
+	@scripts/ensure-packages clang-tidy:clang-tidy cppcheck:cppcheck clang-format:clang-format
+	bash scripts/lint $(LINT_BUILD)
+
 bench: build
 	bash bench/run $(BUILD)
 
@@ -41,4 +50,4 @@ package: build
 	cmake --build $(BUILD) --target package
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(LINT_BUILD)
