@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <locale>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -52,10 +53,10 @@ void expectSameText(const std::string& actual, const std::string& expected)
     }
     auto mismatch = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
     auto at = static_cast<std::size_t>(mismatch.first - actual.begin());
-    EXPECT_TRUE(actual == expected) << "first difference at byte " << at << " of " << actual.size()
-                                    << " (expected " << expected.size() << "): got "
-                                    << shown(actual.substr(at, 60)) << ", expected "
-                                    << shown(expected.substr(at, 60));
+    EXPECT_TRUE(actual == expected)
+        << "first difference at byte " << at << " of " << actual.size() << " (expected "
+        << expected.size() << "): got " << shown(actual.substr(at, 60)) << ", expected "
+        << shown(expected.substr(at, 60));
 }
 
 // What every run must hold: it ends by itself with status 0 and says nothing
@@ -189,7 +190,7 @@ TEST(HostileDataFile, NumrepReportsWhatStreamExtractionReads)
 {
     for (const auto& file : hostileDataFiles()) {
         SCOPED_TRACE(file.name + ": " + shown(file.text));
-        auto r = harness::run(NUMREP, {{"numrepin.txt", file.text}}, "\n", watchdog(20));
+        auto r = harness::run(NUMREP, {{"numrepin.txt", file.text}}, "\n");
         if (!endedCleanly(r))
             break;
         if (file.values.empty()) {
@@ -197,7 +198,8 @@ TEST(HostileDataFile, NumrepReportsWhatStreamExtractionReads)
             EXPECT_EQ(r.files.at("output.txt"), "");
         } else {
             EXPECT_EQ(r.out, "");
-            expectSameText(r.files.at("output.txt"), reference::numrep::referenceReport(file.values));
+            expectSameText(r.files.at("output.txt"),
+                           reference::numrep::referenceReport(file.values));
         }
     }
 }
@@ -207,7 +209,7 @@ TEST(HostileDataFile, MenustatAnswersWhatStreamExtractionReads)
     using namespace reference::menustat;
     for (const auto& file : hostileDataFiles()) {
         SCOPED_TRACE(file.name + ": " + shown(file.text));
-        auto r = harness::run(MENUSTAT, {{"random.txt", file.text}}, "abcdef\n", watchdog(20));
+        auto r = harness::run(MENUSTAT, {{"random.txt", file.text}}, "abcdef\n");
         if (!endedCleanly(r))
             break;
         expectSameText(r.out, file.values.empty() ? noNumbers : dialogue(answersFor(file.values)));
@@ -225,19 +227,28 @@ struct Dialogue {
     // character long except where the program does not show them, so that
     // every cut of it is a shorter session of the same dialogue.
     std::string session;
+    // How many random typings to try: few where the program reads at most a
+    // character.
+    int typings;
 };
 
 const Dialogue dialogues[] = {
-    {"loanbal", LOANBAL, {}, "x\n1000\n12\n50\n6\n\n"},
-    {"kinergy", KINERGY, {}, "y\n1\nx\n2.5\n7\nY\n3\nq\n5\nn\n\n"},
-    {"salestax", SALESTAX, {}, ""},
-    {"ticketcount", TICKETCOUNT, {}, "x\n-\n5\n"},
-    {"menustat", MENUSTAT, {{"random.txt", "4 -2 9\n"}}, "a\nB\nz\n  c\nde\nF\n\n"},
-    {"numrep_without_data", NUMREP, {}, "\n"},
+    {"loanbal", LOANBAL, {}, "x\n1000\n12\n50\n6\n\n", 150},
+    {"kinergy", KINERGY, {}, "y\n1\nx\n2.5\n7\nY\n3\nq\n5\nn\n\n", 150},
+    {"salestax", SALESTAX, {}, "", 10},
+    {"ticketcount", TICKETCOUNT, {}, "x\n-\n5\n", 150},
+    {"menustat", MENUSTAT, {{"random.txt", "4 -2 9\n"}}, "a\nB\nz\n  c\nde\nF\n\n", 150},
+    {"numrep_without_data", NUMREP, {}, "\n", 10},
 };
 
+// Names the dialogue in a failure message.
+void PrintTo(const Dialogue& dialogue, std::ostream* out)
+{
+    *out << dialogue.name;
+}
+
 class HostileTyping : public testing::TestWithParam<Dialogue> {
-protected:
+  protected:
     harness::Result run(const std::string& typed)
     {
         return harness::run(GetParam().program, GetParam().files, typed, watchdog(5));
@@ -250,9 +261,9 @@ protected:
 std::string randomTyping(std::mt19937& random)
 {
     static const std::string pieces[] = {
-        "y",   "n",     "Y",      "N",      "f",    "F",   "a",   "\n",  "\n",   " ",
-        "\t",  "\r\n",  "12.5",   "-3",     "1e308", "1e999", "-1e999", "nan", "inf", "0x1F",
-        "1.5", "5",     "99999999999", ".",  "-",   "+",   "e5",  "1e",  "3,5",  "\x04",
+        "y",   "n",    "Y",           "N",  "f",     "F",     "a",      "\n",  "\n",  " ",
+        "\t",  "\r\n", "12.5",        "-3", "1e308", "1e999", "-1e999", "nan", "inf", "0x1F",
+        "1.5", "5",    "99999999999", ".",  "-",     "+",     "e5",     "1e",  "3,5", "\x04",
     };
     static const std::string alphanumerics =
         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -280,6 +291,8 @@ std::string randomTyping(std::mt19937& random)
         } else {
             typed += pieces[below(std::size(pieces))];
         }
+        if (below(3) == 0)  // so that a failed entry, which drops its line, drops little
+            typed += '\n';
     }
     return typed;
 }
@@ -287,7 +300,7 @@ std::string randomTyping(std::mt19937& random)
 TEST_P(HostileTyping, RandomBytesEndCleanly)
 {
     std::mt19937 random(20261223);
-    for (int i = 0; i < 150; ++i) {
+    for (int i = 0; i < GetParam().typings; ++i) {
         std::string typed = randomTyping(random);
         SCOPED_TRACE("typing " + std::to_string(i) + ": " + shown(typed));
         if (!endedCleanly(run(typed)))
@@ -332,9 +345,9 @@ INSTANTIATE_TEST_SUITE_P(EveryDialogue, HostileTyping, testing::ValuesIn(dialogu
 // ---------------------------------------------------------------------------
 // The environment the whole suite runs once more in
 
-// The rerun under a German locale proves nothing if that locale is missing:
-// the programs would silently fall back to "C". When it is asked for, it must
-// exist and write numbers with a decimal comma.
+// The rerun under a German locale proves nothing if that locale is missing,
+// for then whatever asks for it gets "C" instead. When it is asked for, it
+// must exist and write numbers with a decimal comma.
 TEST(TestEnvironment, GermanLocaleExistsWhenAskedFor)
 {
     const char* asked = std::getenv("LC_ALL");
