@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <locale>
 #include <ostream>
 #include <random>
@@ -213,6 +214,35 @@ TEST(HostileDataFile, MenustatAnswersWhatStreamExtractionReads)
         if (!endedCleanly(r))
             break;
         expectSameText(r.out, file.values.empty() ? noNumbers : dialogue(answersFor(file.values)));
+    }
+}
+
+// A folder where the data file should be opens like a file, but every read of
+// it fails. Disabled while both programs end on an uncaught exception from
+// that read (status 134, "basic_filebuf::xsgetn error reading the file: Is a
+// directory" on standard error); enable it once they end with their message.
+TEST(HostileDataFile, DISABLED_AFolderInPlaceOfTheDataFileEndsWithTheMessage)
+{
+    struct Row {
+        const char* program;
+        std::string dataFile;
+        harness::Files filesAfter;  // the folder is no regular file
+    };
+    const Row rows[] = {
+        {NUMREP, "numrepin.txt", {{"output.txt", ""}}},
+        {MENUSTAT, "random.txt", {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.dataFile);
+        harness::Options options;
+        options.prepare = [&](const std::filesystem::path& folder) {
+            std::filesystem::create_directory(folder / row.dataFile);
+        };
+        auto r = harness::run(row.program, {}, "\n", options);
+        if (!endedCleanly(r))
+            continue;
+        EXPECT_TRUE(r.out.ends_with("Program ending\n\n" + reference::pause)) << shown(r.out);
+        EXPECT_EQ(r.files, row.filesAfter);
     }
 }
 
