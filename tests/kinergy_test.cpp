@@ -1,4 +1,5 @@
 #include "harness.h"
+#include "sessions.h"
 
 #include <gtest/gtest.h>
 
@@ -30,22 +31,11 @@ std::string turn(const std::string& mass, const std::string& velocity, const std
     return question + massPrompt + velocityPrompt + energy(mass, velocity, value);
 }
 
-struct Case {
-    const char* name;
-    std::string typed;
-    std::string expected;
-};
+using harness::Session;
 
-void expectDialogues(const std::vector<Case>& cases)
+void expectDialogues(const std::vector<Session>& sessions)
 {
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto r = harness::run(PROGRAM, {}, c.typed);
-        EXPECT_FALSE(r.timedOut);
-        EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(r.out, c.expected);
-        EXPECT_EQ(r.err, "");
-    }
+    harness::expectSessions(PROGRAM, sessions);
 }
 
 }  // namespace

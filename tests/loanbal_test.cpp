@@ -1,4 +1,5 @@
 #include "harness.h"
+#include "sessions.h"
 
 #include <gtest/gtest.h>
 
@@ -27,22 +28,11 @@ std::string results(const std::string& loan, const std::string& rate,
 
 const std::string exampleResults = results("1000.00", "6.00", "12", "444.90") + pausePrompt;
 
-struct Session {
-    std::string name;
-    std::string typed;
-    std::string expected;
-};
+using harness::Session;
 
 void expectSessions(const std::vector<Session>& sessions)
 {
-    for (const auto& session : sessions) {
-        SCOPED_TRACE(session.name);
-        auto r = harness::run(PROGRAM, {}, session.typed);
-        EXPECT_FALSE(r.timedOut);
-        EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(r.out, session.expected);
-        EXPECT_EQ(r.err, "");
-    }
+    harness::expectSessions(PROGRAM, sessions);
 }
 
 }  // namespace

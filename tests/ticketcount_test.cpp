@@ -1,4 +1,5 @@
 #include "harness.h"
+#include "sessions.h"
 
 #include <gtest/gtest.h>
 
@@ -15,22 +16,11 @@ std::string issued(int tickets)
     return "The number of tickets to be issued is " + std::to_string(tickets) + "\n";
 }
 
-struct Session {
-    std::string name;
-    std::string typed;
-    std::string expected;
-};
+using harness::Session;
 
 void expectSessions(const std::vector<Session>& sessions)
 {
-    for (const auto& session : sessions) {
-        SCOPED_TRACE(session.name);
-        auto r = harness::run(PROGRAM, {}, session.typed);
-        EXPECT_FALSE(r.timedOut);
-        EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(r.out, session.expected);
-        EXPECT_EQ(r.err, "");
-    }
+    harness::expectSessions(PROGRAM, sessions);
 }
 
 }  // namespace
