@@ -114,7 +114,10 @@ bool readFigures(std::int32_t& largest, std::int32_t& smallest, std::int64_t& su
     };
 
     for (;;) {
-        std::streamsize got = file.rdbuf()->sgetn(block, sizeof block);
+        // The stream's read, not its buffer's: a failed read (random.txt is a
+        // folder, say) then ends the reading instead of throwing.
+        file.read(block, sizeof block);
+        std::streamsize got = file.gcount();
         if (got <= 0)
             break;
         const char* p = block;

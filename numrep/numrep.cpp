@@ -130,7 +130,10 @@ std::int64_t readInput(std::vector<std::int32_t>& values, std::int32_t& count)
     char block[1 << 16];
     bool reading = true;
     while (reading) {
-        std::streamsize got = file.rdbuf()->sgetn(block, sizeof block - 1);
+        // The stream's read, not its buffer's: a failed read (numrepin.txt is
+        // a folder, say) then ends the reading instead of throwing.
+        file.read(block, sizeof block - 1);
+        std::streamsize got = file.gcount();
         if (got <= 0)
             break;
         block[got] = '\0';
