@@ -218,10 +218,8 @@ TEST(HostileDataFile, MenustatAnswersWhatStreamExtractionReads)
 }
 
 // A folder where the data file should be opens like a file, but every read of
-// it fails. Disabled while both programs end on an uncaught exception from
-// that read (status 134, "basic_filebuf::xsgetn error reading the file: Is a
-// directory" on standard error); enable it once they end with their message.
-TEST(HostileDataFile, DISABLED_AFolderInPlaceOfTheDataFileEndsWithTheMessage)
+// it fails: the reading ends there, with the message and the pause.
+TEST(HostileDataFile, AFolderInPlaceOfTheDataFileEndsWithTheMessage)
 {
     struct Row {
         const char* program;
