@@ -24,6 +24,7 @@ int endWithMessage(const char* message);
 
 int main()
 {
+    const char* const outOfMemory = "Not enough memory to read numrepin.txt.  Program ending\n\n";
     std::vector<std::int32_t> values;
     std::int32_t count = -1;  // readInput leaves it at -1 when it cannot open the data file
     std::int32_t average = 0;
@@ -38,7 +39,7 @@ int main()
     try {
         total = readInput(values, count);
     } catch (const std::bad_alloc&) {
-        return endWithMessage("Not enough memory to read numrepin.txt.  Program ending\n\n");
+        return endWithMessage(outOfMemory);
     }
     if (count < 0)
         return endWithMessage("Cannot open numrepin.txt.  Program ending\n\n");
@@ -50,7 +51,7 @@ int main()
 
     std::unique_ptr<std::int32_t[]> sorted(new (std::nothrow) std::int32_t[count]);
     if (!sorted)
-        return endWithMessage("Not enough memory to read numrepin.txt.  Program ending\n\n");
+        return endWithMessage(outOfMemory);
     copy(values, sorted.get());
     sort(sorted.get(), count);
     calculateMode(sorted.get(), count, mode, occurrences);

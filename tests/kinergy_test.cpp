@@ -31,18 +31,12 @@ std::string turn(const std::string& mass, const std::string& velocity, const std
     return question + massPrompt + velocityPrompt + energy(mass, velocity, value);
 }
 
-using harness::Session;
-
-void expectDialogues(const std::vector<Session>& sessions)
-{
-    harness::expectSessions(PROGRAM, sessions);
-}
 
 }  // namespace
 
 TEST(KinergyDialogue, EnergyAndNumberForms)
 {
-    expectDialogues({
+    harness::expectSessions(PROGRAM, {
         {"whole values show no decimal point", "y\n2\n10\nn\n\n",
          turn("2", "10", "100") + question + ending},
         {"values equal to their bounds are accepted", "y\n1.5\n5\nn\n\n",
@@ -58,7 +52,7 @@ TEST(KinergyDialogue, EnergyAndNumberForms)
 
 TEST(KinergyDialogue, QuestionAnswers)
 {
-    expectDialogues({
+    harness::expectSessions(PROGRAM, {
         {"N at the first question asks nothing", "N\n\n", question + ending},
         {"Enter alone goes on", "\n2\n10\nn\n\n", turn("2", "10", "100") + question + ending},
         {"any other letter goes on", "x\n2\n10\nn\n\n", turn("2", "10", "100") + question + ending},
@@ -70,7 +64,7 @@ TEST(KinergyDialogue, QuestionAnswers)
 
 TEST(KinergyDialogue, ValuesBelowTheirBoundsAreAskedAgain)
 {
-    expectDialogues({
+    harness::expectSessions(PROGRAM, {
         {"mass", "y\n1.2\n2\n10\nn\n\n",
          question + massPrompt + invalid("1.2") + massPrompt + velocityPrompt +
              energy("2", "10", "100") + question + ending},
@@ -82,7 +76,7 @@ TEST(KinergyDialogue, ValuesBelowTheirBoundsAreAskedAgain)
 
 TEST(KinergyDialogue, TextThatIsNoNumberIsShownAndAskedAgain)
 {
-    expectDialogues({
+    harness::expectSessions(PROGRAM, {
         {"mass", "y\nabc\n2\n10\nn\n\n",
          question + massPrompt + invalid("abc") + massPrompt + velocityPrompt +
              energy("2", "10", "100") + question + ending},
@@ -97,7 +91,7 @@ TEST(KinergyDialogue, TextThatIsNoNumberIsShownAndAskedAgain)
 
 TEST(KinergyDialogue, EndOfInputEndsAsIfNWereAnswered)
 {
-    expectDialogues({
+    harness::expectSessions(PROGRAM, {
         {"at the first question", "", question + ending},
         {"at the mass", "y\n", question + massPrompt + ending},
         {"at the velocity", "y\n2\n", question + massPrompt + velocityPrompt + ending},
@@ -152,11 +146,7 @@ TEST(KinergyTerminal, EachPromptIsShownBeforeItsReadAndThePauseWaits)
         screen += step.shown + step.typed;  // the terminal echoes what is typed
     }
     ASSERT_TRUE(t.waitFor(ending));
-    ASSERT_TRUE(t.waitingForInput());
-    EXPECT_FALSE(t.exited(0.3));
-    t.type("\n");
-    ASSERT_TRUE(t.exited());
-    EXPECT_EQ(t.status(), 0);
+    harness::expectWaitsForEnter(t);
     EXPECT_EQ(t.screen(), screen + ending + "\n");
 }
 

@@ -28,18 +28,12 @@ std::string results(const std::string& loan, const std::string& rate,
 
 const std::string exampleResults = results("1000.00", "6.00", "12", "444.90") + pausePrompt;
 
-using harness::Session;
-
-void expectSessions(const std::vector<Session>& sessions)
-{
-    harness::expectSessions(PROGRAM, sessions);
-}
 
 }  // namespace
 
 TEST(LoanbalBalance, ResultLines)
 {
-    expectSessions({
+    harness::expectSessions(PROGRAM, {
         {"a year of payments at 6 %", "1000\n12\n50\n6\n\n", allPrompts + exampleResults},
         {"no payments made: the loan is still owed", "1000\n0\n50\n6\n\n",
          allPrompts + results("1000.00", "6.00", "0", "1000.00") + pausePrompt},
@@ -59,7 +53,7 @@ TEST(LoanbalBalance, ResultLines)
 
 TEST(LoanbalInvalid, ReaskedWithTheSamePrompt)
 {
-    expectSessions({
+    harness::expectSessions(PROGRAM, {
         {"letters for the loan", "abc\n1000\n12\n50\n6\n\n",
          askLoan + "abc" + invalid + allPrompts + exampleResults},
         {"the whole rest of the line is shown", "$1,000 dollars\n1000\n12\n50\n6\n\n",
@@ -78,7 +72,7 @@ TEST(LoanbalInvalid, ReaskedWithTheSamePrompt)
 
 TEST(LoanbalEndOfInput, EndsAtOnceWithoutResults)
 {
-    expectSessions({
+    harness::expectSessions(PROGRAM, {
         {"nothing typed", "", askLoan},
         {"only blanks typed", "  \n\n", askLoan},
         {"after the loan", "1000\n", askLoan + askPayments},
@@ -108,10 +102,6 @@ TEST(LoanbalTerminal, PromptsShownBeforeEachReadAndPauseWaits)
         transcript += prompt + answer;
     }
     ASSERT_TRUE(t.waitFor(exampleResults));
-    ASSERT_TRUE(t.waitingForInput());
-    EXPECT_FALSE(t.exited(0.3));
-    t.type("\n");
-    ASSERT_TRUE(t.exited());
-    EXPECT_EQ(t.status(), 0);
+    harness::expectWaitsForEnter(t);
     EXPECT_EQ(t.screen(), transcript + exampleResults + "\n");
 }

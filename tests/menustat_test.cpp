@@ -3,6 +3,7 @@
 // byte.
 #include "datafiles.h"
 #include "harness.h"
+#include "sessions.h"
 #include "reference.h"
 
 #include <gtest/gtest.h>
@@ -150,11 +151,7 @@ TEST(MenustatTerminal, ShowsEachPromptBeforeWaitingAndFAloneWaitsAtThePause)
     ASSERT_TRUE(t.waitingForInput());
     t.type("F\n");
     ASSERT_TRUE(t.waitFor(closing));
-    ASSERT_TRUE(t.waitingForInput());
-    EXPECT_FALSE(t.exited(0.3));
-    t.type("\n");
-    ASSERT_TRUE(t.exited());
-    EXPECT_EQ(t.status(), 0);
+    harness::expectWaitsForEnter(t);
 }
 
 TEST(MenustatTerminal, FWithMoreOnItsLineEndsWithoutWaiting)
@@ -171,11 +168,7 @@ TEST(MenustatTerminal, WaitsForEnterWhenRandomTxtIsMissing)
 {
     harness::Terminal t(PROGRAM);
     ASSERT_TRUE(t.waitFor(cannotOpen));
-    ASSERT_TRUE(t.waitingForInput());
-    EXPECT_FALSE(t.exited(0.3));
-    t.type("\n");
-    ASSERT_TRUE(t.exited());
-    EXPECT_EQ(t.status(), 0);
+    harness::expectWaitsForEnter(t);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // leaves in output.txt, and what it says on the console when it cannot work.
 #include "datafiles.h"
 #include "harness.h"
+#include "sessions.h"
 #include "reference.h"
 
 #include <gtest/gtest.h>
@@ -230,10 +231,7 @@ TEST(NumrepTerminal, MissingFilePauseWaitsForEnter)
 {
     harness::Terminal terminal(PROGRAM);
     ASSERT_TRUE(terminal.waitFor("Cannot open numrepin.txt.  Program ending\n\n" + pause));
-    ASSERT_TRUE(terminal.waitingForInput());
-    terminal.type("\n");
-    ASSERT_TRUE(terminal.exited());
-    EXPECT_EQ(terminal.status(), 0);
+    harness::expectWaitsForEnter(terminal);
 }
 
 }  // namespace

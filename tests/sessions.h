@@ -1,5 +1,5 @@
-// A dialogue program run once a row: the bytes typed, and the console output
-// that must come of them.
+// Checks for the dialogue programs: a table of sessions, each the bytes typed
+// and the console output that must come of them, and a pause at a terminal.
 #pragma once
 
 #include "harness.h"
@@ -29,6 +29,17 @@ inline void expectSessions(const std::string& program, const std::vector<Session
         EXPECT_EQ(r.out, session.expected);
         EXPECT_EQ(r.err, "");
     }
+}
+
+// The program sits at a pause: it waits until Enter is typed, then ends with
+// status 0.
+inline void expectWaitsForEnter(Terminal& t)
+{
+    ASSERT_TRUE(t.waitingForInput());
+    EXPECT_FALSE(t.exited(0.3));
+    t.type("\n");
+    ASSERT_TRUE(t.exited());
+    EXPECT_EQ(t.status(), 0);
 }
 
 }  // namespace harness

@@ -16,12 +16,6 @@ std::string issued(int tickets)
     return "The number of tickets to be issued is " + std::to_string(tickets) + "\n";
 }
 
-using harness::Session;
-
-void expectSessions(const std::vector<Session>& sessions)
-{
-    harness::expectSessions(PROGRAM, sessions);
-}
 
 }  // namespace
 
@@ -35,15 +29,15 @@ TEST(TicketcountSteps, EachBoundIsExclusive)
         {"-25", 1}, {"0", 1},     {"9.99", 1}, {"10", 2}, {"19.999", 2},
         {"20", 3},  {"29.99", 3}, {"30", 4},   {"500", 4},
     };
-    std::vector<Session> sessions;
+    std::vector<harness::Session> sessions;
     for (const auto& row : rows)
         sessions.push_back({row.typed, row.typed + "\n", prompt + issued(row.tickets)});
-    expectSessions(sessions);
+    harness::expectSessions(PROGRAM, sessions);
 }
 
 TEST(TicketcountEntry, NumberFormsAsStreamExtractionTakesThem)
 {
-    expectSessions({
+    harness::expectSessions(PROGRAM, {
         {"exponent", "1e1\n", prompt + issued(2)},
         {"signed exponent", "2.5e+1\n", prompt + issued(3)},
         {"leading point", ".5\n", prompt + issued(1)},
@@ -58,7 +52,7 @@ TEST(TicketcountEntry, NumberFormsAsStreamExtractionTakesThem)
 
 TEST(TicketcountEntry, InvalidValueIsReasked)
 {
-    expectSessions({
+    harness::expectSessions(PROGRAM, {
         {"letters", "abc\n25\n", prompt + "abc" + invalid + prompt + issued(3)},
         {"a dollar sign despite the prompt", "$25\n25\n",
          prompt + "$25" + invalid + prompt + issued(3)},
@@ -74,7 +68,7 @@ TEST(TicketcountEntry, InvalidValueIsReasked)
 
 TEST(TicketcountEntry, EndOfInputEndsAtOnce)
 {
-    expectSessions({
+    harness::expectSessions(PROGRAM, {
         {"nothing typed", "", prompt},
         {"only blanks typed", " \n\t\n", prompt},
         {"after an invalid value", "abc", prompt + "abc" + invalid + prompt},
