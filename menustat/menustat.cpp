@@ -87,7 +87,7 @@ bool readFigures(std::int32_t& largest, std::int32_t& smallest, std::int64_t& su
         return false;
 
     constexpr std::int64_t largestMagnitude = std::int64_t{1} << 31;  // that of INT32_MIN
-    char block[1 << 16];
+    static char block[1 << 16];  // static, so that a small stack is enough
     std::int64_t magnitude = 0;
     bool negative = false;
     bool signTaken = false;

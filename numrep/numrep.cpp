@@ -1,8 +1,11 @@
 // numrep: reads the whole numbers in numrepin.txt and writes a report of them
 // to output.txt: the values as read, their average, the values sorted, their
 // median, their mode and how often it occurs, and how many there are.
+#include <fcntl.h>
+
 #include <algorithm>
 #include <bit>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -21,9 +24,15 @@ void calculateMode(const std::int32_t* array, std::int32_t count, std::int32_t& 
 void writeToFile(const std::vector<std::int32_t>& values, std::ofstream& report);
 void writeToFile(const std::int32_t* array, std::int32_t count, std::ofstream& report);
 int endWithMessage(const char* message);
+void openMissingStandardDescriptors();
 
 int main()
 {
+    openMissingStandardDescriptors();
+    // Over the file size limit a write then fails, and is reported, instead of
+    // killing the program halfway through the report.
+    std::signal(SIGXFSZ, SIG_IGN);
+
     const char* const outOfMemory = "Not enough memory to read numrepin.txt.  Program ending\n\n";
     std::vector<std::int32_t> values;
     std::int32_t count = -1;  // readInput leaves it at -1 when it cannot open the data file
@@ -64,8 +73,12 @@ int main()
     report << "\n\n Total of " << count << " items in the array and vector";
     report << "\n\n\nProgram Over";
     report.close();
-    if (!report)
+    if (!report) {
+        // Opened again with truncation, so that what was written cannot pass
+        // for a whole report.
+        report.open("output.txt", std::ios::out | std::ios::trunc);
         return endWithMessage("Cannot write output.txt.  Program ending\n\n");
+    }
     return 0;
 }
 
@@ -128,7 +141,7 @@ std::int64_t readInput(std::vector<std::int32_t>& values, std::int32_t& count)
         }
     };
 
-    char block[1 << 16];
+    static char block[1 << 16];  // static, so that a small stack is enough
     bool reading = true;
     while (reading) {
         // The stream's read, not its buffer's: a failed read (numrepin.txt is
@@ -287,7 +300,7 @@ char* writeDecimal(char* out, std::int32_t value)
 // Each number followed by a blank, and a line end after every fifteenth.
 void writeNumberBlock(const std::int32_t* numbers, std::size_t size, std::ofstream& report)
 {
-    char block[1 << 16];
+    static char block[1 << 16];  // static, so that a small stack is enough
     char* out = block;
     char* const full = block + sizeof block - 32;  // room for one more number
     for (std::size_t i = 0; i < size; ++i) {
@@ -327,4 +340,14 @@ int endWithMessage(const char* message)
     std::cout << message << "Press Enter to end -->  " << std::flush;
     std::cin.get();
     return 0;
+}
+
+// Started with descriptor 0, 1 or 2 closed, the program would be handed it for
+// output.txt and its console text would land in the report. Each one that is
+// not open is opened on /dev/null first; open takes the lowest free number.
+void openMissingStandardDescriptors()
+{
+    for (int fd = 0; fd <= 2; ++fd)
+        if (fcntl(fd, F_GETFD) == -1)
+            open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
 }

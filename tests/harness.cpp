@@ -85,11 +85,12 @@ Files regularFiles(const fs::path& folder)
 [[noreturn]] void execInChild(const std::string& program, const fs::path& work,
                               const Options& options, std::vector<char*>& envp)
 {
-    if (options.addressSpaceLimit > 0) {
-        rlimit limit{static_cast<rlim_t>(options.addressSpaceLimit),
-                     static_cast<rlim_t>(options.addressSpaceLimit)};
-        setrlimit(RLIMIT_AS, &limit);
+    for (const auto& [resource, bytes] : options.limits) {
+        rlimit limit{static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
+        setrlimit(resource, &limit);
     }
+    for (int fd : options.closed)
+        close(fd);
     if (chdir(work.c_str()) != 0)
         _exit(126);
     char* argv[] = {const_cast<char*>(program.c_str()), nullptr};

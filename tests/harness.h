@@ -2,12 +2,14 @@
 // the bytes typed on standard input, or at a pseudo-terminal.
 #pragma once
 
+#include <sys/resource.h>
 #include <sys/types.h>
 
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace harness {
@@ -21,8 +23,12 @@ struct Options {
     std::function<void(const std::filesystem::path&)> prepare;
     // Extra "NAME=value" entries on top of the inherited environment.
     std::vector<std::string> env;
-    // Address-space limit in bytes for the program; 0 leaves it unlimited.
-    long long addressSpaceLimit = 0;
+    // Resource limits for the program, each a resource (RLIMIT_AS,
+    // RLIMIT_FSIZE, RLIMIT_STACK, ...) and its limit in bytes.
+    std::vector<std::pair<decltype(RLIMIT_AS), long long>> limits;
+    // Standard descriptors (0, 1, 2) the program starts with closed, as
+    // some daemons and cron setups leave them.
+    std::vector<int> closed;
     // The watchdog kills the program after this many seconds.
     double timeoutSeconds = 10;
 };

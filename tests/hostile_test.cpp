@@ -120,6 +120,14 @@ std::string corrupted(std::mt19937& random, std::string text)
     return text;
 }
 
+// Fills in what stream extraction reads from each file.
+std::vector<DataFile> readAsStreamExtraction(std::vector<DataFile> files)
+{
+    for (auto& file : files)
+        file.values = datafiles::referenceRead(file.text);
+    return files;
+}
+
 std::vector<DataFile> makeHostileDataFiles()
 {
     const std::string nul(1, '\0');
@@ -175,9 +183,7 @@ std::vector<DataFile> makeHostileDataFiles()
         files.push_back({"corrupted data file " + std::to_string(i),
                          corrupted(random, datafiles::randomDataFile(random))});
 
-    for (auto& file : files)
-        file.values = datafiles::referenceRead(file.text);
-    return files;
+    return readAsStreamExtraction(files);
 }
 
 // Built once: both readers' sweeps use the same files.
@@ -187,34 +193,75 @@ const std::vector<DataFile>& hostileDataFiles()
     return files;
 }
 
-TEST(HostileDataFile, NumrepReportsWhatStreamExtractionReads)
+// Runs both readers on every file: numrep's report and menustat's answers
+// must be those of the values that stream extraction reads from it.
+void expectBothReadWhatStreamExtractionReads(const std::vector<DataFile>& files)
 {
-    for (const auto& file : hostileDataFiles()) {
+    using namespace reference;
+    for (const auto& file : files) {
         SCOPED_TRACE(file.name + ": " + shown(file.text));
-        auto r = harness::run(NUMREP, {{"numrepin.txt", file.text}}, "\n");
-        if (!endedCleanly(r))
-            break;
+        auto report = harness::run(NUMREP, {{"numrepin.txt", file.text}}, "\n");
+        auto menu = harness::run(MENUSTAT, {{"random.txt", file.text}}, "abcdef\n");
+        if (!endedCleanly(report) || !endedCleanly(menu))
+            return;
         if (file.values.empty()) {
-            EXPECT_EQ(r.out, reference::numrep::noNumbers + reference::pause);
-            EXPECT_EQ(r.files.at("output.txt"), "");
+            EXPECT_EQ(report.out, numrep::noNumbers + reference::pause);
+            EXPECT_EQ(report.files.at("output.txt"), "");
+            EXPECT_EQ(menu.out, menustat::noNumbers);
         } else {
-            EXPECT_EQ(r.out, "");
-            expectSameText(r.files.at("output.txt"),
-                           reference::numrep::referenceReport(file.values));
+            EXPECT_EQ(report.out, "");
+            expectSameText(report.files.at("output.txt"), numrep::referenceReport(file.values));
+            expectSameText(menu.out, menustat::dialogue(menustat::answersFor(file.values)));
         }
     }
 }
 
-TEST(HostileDataFile, MenustatAnswersWhatStreamExtractionReads)
+TEST(HostileDataFile, BothReadersReadWhatStreamExtractionReads)
 {
-    using namespace reference::menustat;
-    for (const auto& file : hostileDataFiles()) {
-        SCOPED_TRACE(file.name + ": " + shown(file.text));
-        auto r = harness::run(MENUSTAT, {{"random.txt", file.text}}, "abcdef\n");
-        if (!endedCleanly(r))
-            break;
-        expectSameText(r.out, file.values.empty() ? noNumbers : dialogue(answersFor(file.values)));
+    expectBothReadWhatStreamExtractionReads(hostileDataFiles());
+}
+
+// Every byte value where a reader decides: before a number, right after its
+// sign and right after its digits. A digit test that takes ':' or a blank
+// test that takes byte 14 shows here.
+TEST(ReaderTable, EveryByteWhereAReaderDecides)
+{
+    std::vector<DataFile> files;
+    for (int byte = 0; byte < 256; ++byte) {
+        std::string c(1, static_cast<char>(byte));
+        std::string name = "byte " + std::to_string(byte);
+        files.push_back({name + " before a number", "4 " + c + "12 3"});
+        files.push_back({name + " after a sign", "4 -" + c + "12 3"});
+        files.push_back({name + " after digits", "4 12" + c + "3 5"});
     }
+    expectBothReadWhatStreamExtractionReads(readAsStreamExtraction(files));
+}
+
+// A lone sign, and a sign with its digits, at every offset near each power
+// of two from 4 KiB to 4 MiB, so that whatever size of block a reader takes,
+// one of them ends a block and what follows begins the next.
+TEST(ReaderTable, SignsAtTheEndsOfReadBlocks)
+{
+    std::vector<DataFile> files;
+    for (std::size_t power = 4096; power <= (4u << 20); power *= 2)
+        for (std::size_t at = power - 3; at <= power + 2; ++at) {
+            std::string before(at, ' ');  // "1", then blanks up to the offset
+            before[0] = '1';
+            std::string offset = std::to_string(at);
+            files.push_back({"a lone sign at offset " + offset, before + "- 5"});
+            files.push_back({"a sign with digits at offset " + offset, before + "-7 5"});
+        }
+    expectBothReadWhatStreamExtractionReads(readAsStreamExtraction(files));
+}
+
+// One beyond each 32-bit limit ends the reading, whatever follows it.
+TEST(ReaderTable, OneBeyondThe32BitLimits)
+{
+    std::vector<DataFile> files;
+    for (std::string beyond : {"2147483648", "-2147483649"})
+        for (std::string after : {" 7", " - 7", "- 7", "-", "+", "x 7", ""})
+            files.push_back({beyond + " then \"" + after + "\"", "5 " + beyond + after});
+    expectBothReadWhatStreamExtractionReads(readAsStreamExtraction(files));
 }
 
 // A folder where the data file should be opens like a file, but every read of
@@ -224,11 +271,13 @@ TEST(HostileDataFile, AFolderInPlaceOfTheDataFileEndsWithTheMessage)
     struct Row {
         const char* program;
         std::string dataFile;
+        std::string out;
         harness::Files filesAfter;  // the folder is no regular file
     };
     const Row rows[] = {
-        {NUMREP, "numrepin.txt", {{"output.txt", ""}}},
-        {MENUSTAT, "random.txt", {}},
+        {NUMREP, "numrepin.txt", reference::numrep::noNumbers + reference::pause,
+         {{"output.txt", ""}}},
+        {MENUSTAT, "random.txt", reference::menustat::noNumbers, {}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.dataFile);
@@ -239,10 +288,25 @@ TEST(HostileDataFile, AFolderInPlaceOfTheDataFileEndsWithTheMessage)
         auto r = harness::run(row.program, {}, "\n", options);
         if (!endedCleanly(r))
             continue;
-        EXPECT_TRUE(r.out.ends_with("Program ending\n\n" + reference::pause)) << shown(r.out);
+        EXPECT_EQ(r.out, row.out);
         EXPECT_EQ(r.files, row.filesAfter);
     }
 }
+
+#ifndef SANITIZED  // the sanitizers need far more stack than a careful program does
+// Both readers run whole on a stack of 64 KiB, as `ulimit -s 64` gives.
+TEST(HostileProcess, BothReadersRunOnASmallStack)
+{
+    using namespace reference;
+    harness::Options smallStack;
+    smallStack.limits = {{RLIMIT_STACK, 64 << 10}};
+    auto report = harness::run(NUMREP, {{"numrepin.txt", "5 3 5"}}, "", smallStack);
+    auto menu = harness::run(MENUSTAT, {{"random.txt", "4 -2 9"}}, "abcdef\n", smallStack);
+    ASSERT_TRUE(endedCleanly(report) && endedCleanly(menu));
+    EXPECT_EQ(report.files.at("output.txt"), numrep::referenceReport({5, 3, 5}));
+    EXPECT_EQ(menu.out, menustat::dialogue(menustat::answersFor({4, -2, 9})));
+}
+#endif
 
 // ---------------------------------------------------------------------------
 // The dialogues

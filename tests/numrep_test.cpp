@@ -12,6 +12,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -162,36 +163,60 @@ void makeOutputTheFullDevice(const std::filesystem::path& folder)
     std::filesystem::create_symlink("/dev/full", folder / "output.txt");
 }
 
+harness::Options preparedBy(std::function<void(const std::filesystem::path&)> prepare)
+{
+    harness::Options options;
+    options.prepare = std::move(prepare);
+    return options;
+}
+
+// A report far larger than the file size limit it is written under.
+const std::string manyNumbers = [] {
+    std::string text;
+    for (int i = 0; i < 20000; ++i)
+        text += "123456 ";
+    return text;
+}();
+
+harness::Options fileSizeLimit(long long bytes)
+{
+    harness::Options options;
+    options.limits = {{RLIMIT_FSIZE, bytes}};
+    return options;
+}
+
 TEST(NumrepFailures, MessageAndPause)
 {
     struct Row {
         std::string name;
         harness::Files files;
-        std::function<void(const std::filesystem::path&)> prepare;
+        harness::Options options;
         std::string message;
         bool outputEmpty;  // else output.txt is no regular file
     };
     const Row rows[] = {
-        {"no data file", {}, nullptr, "Cannot open numrepin.txt.  Program ending\n\n", true},
-        {"no data file, old report", {{"output.txt", "old report"}}, nullptr,
+        {"no data file", {}, {}, "Cannot open numrepin.txt.  Program ending\n\n", true},
+        {"no data file, old report", {{"output.txt", "old report"}}, {},
          "Cannot open numrepin.txt.  Program ending\n\n", true},
-        {"empty data file", {{"numrepin.txt", ""}}, nullptr, noNumbers, true},
-        {"only whitespace", {{"numrepin.txt", " \n\t\r\n"}}, nullptr, noNumbers, true},
-        {"a word first", {{"numrepin.txt", "abc 5"}}, nullptr, noNumbers, true},
-        {"a lone sign", {{"numrepin.txt", "- 5"}}, nullptr, noNumbers, true},
-        {"first number too large", {{"numrepin.txt", "2147483648 5"}}, nullptr, noNumbers, true},
-        {"output.txt is a folder", {{"numrepin.txt", "5 3 5"}}, makeOutputAFolder,
+        {"empty data file", {{"numrepin.txt", ""}}, {}, noNumbers, true},
+        {"only whitespace", {{"numrepin.txt", " \n\t\r\n"}}, {}, noNumbers, true},
+        {"a word first", {{"numrepin.txt", "abc 5"}}, {}, noNumbers, true},
+        {"a lone sign", {{"numrepin.txt", "- 5"}}, {}, noNumbers, true},
+        {"first number too large", {{"numrepin.txt", "2147483648 5"}}, {}, noNumbers, true},
+        {"output.txt is a folder", {{"numrepin.txt", "5 3 5"}}, preparedBy(makeOutputAFolder),
          "Cannot open output.txt.  Program ending\n\n", false},
-        {"output.txt is a folder, no data file", {}, makeOutputAFolder,
+        {"output.txt is a folder, no data file", {}, preparedBy(makeOutputAFolder),
          "Cannot open output.txt.  Program ending\n\n", false},
-        {"output.txt on a full disk", {{"numrepin.txt", "5 3 5"}}, makeOutputTheFullDevice,
-         "Cannot write output.txt.  Program ending\n\n", false},
+        {"output.txt on a full disk", {{"numrepin.txt", "5 3 5"}},
+         preparedBy(makeOutputTheFullDevice), "Cannot write output.txt.  Program ending\n\n",
+         false},
+        // What was written before the limit is not left to pass for a report.
+        {"a report over the file size limit", {{"numrepin.txt", manyNumbers}},
+         fileSizeLimit(64 << 10), "Cannot write output.txt.  Program ending\n\n", true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        harness::Options options;
-        options.prepare = row.prepare;
-        auto run = harness::run(PROGRAM, row.files, "\n", options);
+        auto run = harness::run(PROGRAM, row.files, "\n", row.options);
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.out, row.message + pause);
         EXPECT_EQ(run.err, "");
@@ -200,6 +225,32 @@ TEST(NumrepFailures, MessageAndPause)
         if (row.outputEmpty) {
             EXPECT_EQ(run.files.at("output.txt"), "");
         }
+    }
+}
+
+// Started with standard descriptors closed, numrep must not take one of them
+// for output.txt: console text would then land in the report.
+TEST(NumrepFailures, ClosedStandardDescriptorsNeverReachTheReport)
+{
+    struct Row {
+        std::vector<int> closed;
+        std::string data;
+        std::string report;
+    };
+    const std::string whole = referenceReport({5, 3, 5});
+    const Row rows[] = {
+        {{1}, "abc", ""},       {{1, 2}, "abc", ""},      {{0, 1, 2}, "abc", ""},
+        {{0}, "5 3 5", whole},  {{1, 2}, "5 3 5", whole}, {{0, 1, 2}, "5 3 5", whole},
+        {{2}, "5 3 5", whole},
+    };
+    for (const auto& row : rows) {
+        harness::Options options;
+        options.closed = row.closed;
+        auto run = runWithData(row.data, options);
+        SCOPED_TRACE(testing::PrintToString(row.closed) + " closed, data " + row.data);
+        EXPECT_FALSE(run.timedOut);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.files.at("output.txt"), row.report);
     }
 }
 
@@ -215,14 +266,19 @@ TEST(NumrepFailures, PauseEndsAtEndOfInput)
 TEST(NumrepFailures, ValuesThatDoNotFitInMemory)
 {
     harness::Options small;
-    small.addressSpaceLimit = 32LL << 20;
-    std::string manyOnes;
-    for (int i = 0; i < 4000000; ++i)
-        manyOnes += "1 ";
-    auto run = runWithData(manyOnes, small);
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "Not enough memory to read numrepin.txt.  Program ending\n\n" + pause);
-    EXPECT_EQ(run.files.at("output.txt"), "");
+    small.limits = {{RLIMIT_AS, 32LL << 20}};
+    // 4 million values fit while they are read, but not twice over; at 12
+    // million the reading itself runs out.
+    for (int count : {4000000, 12000000}) {
+        SCOPED_TRACE(std::to_string(count) + " values");
+        std::string ones;
+        for (int i = 0; i < count; ++i)
+            ones += "1 ";
+        auto run = runWithData(ones, small);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, "Not enough memory to read numrepin.txt.  Program ending\n\n" + pause);
+        EXPECT_EQ(run.files.at("output.txt"), "");
+    }
     expectReport(runWithData("5 3 5", small), referenceReport({5, 3, 5}));
 }
 #endif
