@@ -365,7 +365,9 @@ char* writeDecimal(char* out, std::int32_t value)
 // Each number followed by a blank, and a line end after every fifteenth.
 void writeNumberBlock(const std::int32_t* numbers, std::size_t size, std::ofstream& report)
 {
-    static char block[1 << 16];  // static, so that a small stack is enough
+    // Static, so that a small stack is enough; a megabyte a write, since
+    // writes of 64 KiB take a tenth longer for a large report.
+    static char block[1 << 20];
     char* out = block;
     char* const full = block + sizeof block - 32;  // room for one more number
     for (std::size_t i = 0; i < size; ++i) {
