@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -176,8 +177,8 @@ Result run(const std::string& program, const Files& files, const std::string& ty
     auto deadline = deadlineAfter(options.timeoutSeconds);
     pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
     std::string* sinks[2] = {&result.out, &result.err};
-    int open = 2;
-    while (open > 0) {
+    int openPipes = 2;
+    while (openPipes > 0) {
         int ready = poll(fds, 2, millisUntil(deadline));
         if (ready == 0) {
             result.timedOut = true;
@@ -188,7 +189,7 @@ Result run(const std::string& program, const Files& files, const std::string& ty
             if (fds[i].fd >= 0 && fds[i].revents && !readAvailable(fds[i].fd, *sinks[i])) {
                 close(fds[i].fd);
                 fds[i].fd = -1;
-                --open;
+                --openPipes;
             }
     }
     for (auto& fd : fds)
@@ -296,11 +297,12 @@ bool Terminal::waitingForInput(double seconds)
         drain(0);
         if (reap(false))
             return false;
-        // A process blocked in read(0, ...) shows system call 0 with first argument 0.
+        // A process blocked in read(0, ...) shows the number of read and a
+        // first argument of 0.
         std::ifstream file(syscallFile);
         std::string number, firstArgument;
         file >> number >> firstArgument;
-        if (number == "0" && firstArgument == "0x0") {
+        if (number == std::to_string(SYS_read) && firstArgument == "0x0") {
             drain(20);
             return true;
         }
