@@ -1,3 +1,4 @@
+// The data files and the reference reading that datafiles.h describes.
 #include "datafiles.h"
 
 #include <sstream>

@@ -1,3 +1,5 @@
+// How harness.h runs a program: in a fresh folder with pipes and a watchdog, or
+// at a pseudo-terminal.
 #include "harness.h"
 
 #include <fcntl.h>

@@ -30,9 +30,8 @@ harness::Result runWithData(const std::string& data, const harness::Options& opt
 
 void expectReport(const harness::Result& run, const std::string& expected)
 {
-    EXPECT_EQ(run.status, 0);
+    harness::expectEndedCleanly(run);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.stdinRead, 0) << "a successful run must not wait for Enter";
     EXPECT_EQ(run.files.at("output.txt"), expected);
 }
@@ -149,7 +148,7 @@ TEST(NumrepReading, NumbersCutByTheReadBlocksAreWhole)
     auto values = datafiles::referenceRead(data);
     ASSERT_EQ(values.size(), 400000u);
     auto run = runWithData(data);
-    EXPECT_EQ(run.status, 0);
+    harness::expectEndedCleanly(run);
     EXPECT_TRUE(run.files.at("output.txt") == referenceReport(values));  // too long to print a diff
 }
 
@@ -217,9 +216,8 @@ TEST(NumrepFailures, MessageAndPause)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         auto run = harness::run(PROGRAM, row.files, "\n", row.options);
-        EXPECT_EQ(run.status, 0);
+        harness::expectEndedCleanly(run);
         EXPECT_EQ(run.out, row.message + pause);
-        EXPECT_EQ(run.err, "");
         EXPECT_EQ(run.stdinRead, 1) << "the pause reads the Enter";
         EXPECT_EQ(run.files.count("output.txt"), row.outputEmpty ? 1u : 0u);
         if (row.outputEmpty) {
@@ -248,8 +246,7 @@ TEST(NumrepFailures, ClosedStandardDescriptorsNeverReachTheReport)
         options.closed = row.closed;
         auto run = runWithData(row.data, options);
         SCOPED_TRACE(testing::PrintToString(row.closed) + " closed, data " + row.data);
-        EXPECT_FALSE(run.timedOut);
-        EXPECT_EQ(run.status, 0);
+        harness::expectEndedCleanly(run);
         EXPECT_EQ(run.files.at("output.txt"), row.report);
     }
 }
@@ -257,8 +254,7 @@ TEST(NumrepFailures, ClosedStandardDescriptorsNeverReachTheReport)
 TEST(NumrepFailures, PauseEndsAtEndOfInput)
 {
     auto run = harness::run(PROGRAM, {}, "");
-    EXPECT_FALSE(run.timedOut);
-    EXPECT_EQ(run.status, 0);
+    harness::expectEndedCleanly(run);
     EXPECT_EQ(run.out, "Cannot open numrepin.txt.  Program ending\n\n" + pause);
 }
 
@@ -275,7 +271,7 @@ TEST(NumrepFailures, ValuesThatDoNotFitInMemory)
         for (int i = 0; i < count; ++i)
             ones += "1 ";
         auto run = runWithData(ones, small);
-        EXPECT_EQ(run.status, 0);
+        harness::expectEndedCleanly(run);
         EXPECT_EQ(run.out, "Not enough memory to read numrepin.txt.  Program ending\n\n" + pause);
         EXPECT_EQ(run.files.at("output.txt"), "");
     }

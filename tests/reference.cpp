@@ -1,3 +1,4 @@
+// The reports and answers that reference.h describes, worked out the plain way.
 #include "reference.h"
 
 #include <algorithm>
