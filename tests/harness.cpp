@@ -27,8 +27,8 @@ using Clock = std::chrono::steady_clock;
 
 Clock::time_point deadlineAfter(double seconds)
 {
-    return Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                              std::chrono::duration<double>(seconds));
+    return Clock::now() +
+           std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
 }
 
 int millisUntil(Clock::time_point deadline)
@@ -121,6 +121,7 @@ std::vector<std::string> environmentFor(const Options& options)
 std::vector<char*> pointersTo(std::vector<std::string>& strings)
 {
     std::vector<char*> pointers;
+    pointers.reserve(strings.size() + 1);
     for (auto& s : strings)
         pointers.push_back(s.data());
     pointers.push_back(nullptr);
@@ -156,7 +157,8 @@ Result run(const std::string& program, const Files& files, const std::string& ty
     fs::path root = makeRoot(files, options);
     writeFile(root / "stdin", typed);
     int input = open((root / "stdin").c_str(), O_RDONLY | O_CLOEXEC);
-    int outPipe[2], errPipe[2];
+    int outPipe[2];
+    int errPipe[2];
     if (input < 0 || pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0)
         fail("run setup");
     std::vector<std::string> env = environmentFor(options);
@@ -302,7 +304,8 @@ bool Terminal::waitingForInput(double seconds)
         // A process blocked in read(0, ...) shows the number of read and a
         // first argument of 0.
         std::ifstream file(syscallFile);
-        std::string number, firstArgument;
+        std::string number;
+        std::string firstArgument;
         file >> number >> firstArgument;
         if (number == std::to_string(SYS_read) && firstArgument == "0x0") {
             drain(20);

@@ -265,11 +265,13 @@ TEST(HostileDataFile, AFolderInPlaceOfTheDataFileEndsWithTheMessage)
         std::string out;
         harness::Files filesAfter;  // the folder is no regular file
     };
+    // clang-format off
     const Row rows[] = {
         {NUMREP, "numrepin.txt", reference::numrep::noNumbers + reference::pause,
          {{"output.txt", ""}}},
         {MENUSTAT, "random.txt", reference::menustat::noNumbers, {}},
     };
+    // clang-format on
     for (const auto& row : rows) {
         SCOPED_TRACE(row.dataFile);
         harness::Options options;
