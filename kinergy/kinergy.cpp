@@ -6,7 +6,9 @@
 
 void loop();
 bool kineticEnergy(double& mass, double& velocity);
-bool readAtLeast(const char* prompt, double bound, double& value);
+bool askForAtLeast(const char* prompt, double bound, double& value);
+template <typename Number>
+bool askForNumber(const char* prompt, Number& value);
 
 int main()
 {
@@ -42,36 +44,47 @@ bool kineticEnergy(double& mass, double& velocity)
 
     double newMass = 0;
     double newVelocity = 0;
-    if (!readAtLeast("Please enter a value of at least 1.5 kilograms for the mass:  ", 1.5,
-                     newMass))
+    if (!askForAtLeast("Please enter a value of at least 1.5 kilograms for the mass:  ", 1.5,
+                       newMass))
         return false;
-    if (!readAtLeast("Please enter a value of at least 5 meters per second for the velocity:  ", 5,
-                     newVelocity))
+    if (!askForAtLeast("Please enter a value of at least 5 meters per second for the velocity:  ",
+                       5, newVelocity))
         return false;
     mass = newMass;
     velocity = newVelocity;
     return true;
 }
 
-// Asks with `prompt` until a number of at least `bound` is typed; false if
-// input ends first. After a number one character, its line end, is dropped;
-// after text that is no number the rest of its line is, and shown back.
-bool readAtLeast(const char* prompt, double bound, double& value)
+// Asks until a number of at least `bound` is typed; false if input ends
+// first. The line end after the number is dropped, or the question would
+// take it for its answer.
+bool askForAtLeast(const char* prompt, double bound, double& value)
+{
+    for (;;) {
+        if (!askForNumber(prompt, value))
+            return false;
+        std::cin.ignore();
+        if (value >= bound)
+            return true;
+        std::cout << value << " is an invalid value. Please re-enter\n";
+    }
+}
+
+// Writes the prompt and reads a number; after anything that is not one it
+// shows the rest of that line and asks again. False if standard input ends
+// first.
+template <typename Number>
+bool askForNumber(const char* prompt, Number& value)
 {
     for (;;) {
         std::cout << prompt << std::flush;
-        if (std::cin >> value) {
-            std::cin.ignore();
-            if (value >= bound)
-                return true;
-            std::cout << value << " is an invalid value. Please re-enter\n";
-            continue;
-        }
+        if (std::cin >> value)
+            return true;
         if (std::cin.eof())
             return false;
         std::cin.clear();
-        std::string typed;
-        std::getline(std::cin, typed);
-        std::cout << typed << " is an invalid value. Please re-enter\n";
+        std::string rest;
+        std::getline(std::cin, rest);
+        std::cout << rest << " is an invalid value. Please re-enter\n";
     }
 }

@@ -43,8 +43,9 @@ int main()
     return 0;
 }
 
-// Writes the prompt and reads a number, asking again after anything that is
-// not one. False if standard input ends first.
+// Writes the prompt and reads a number; after anything that is not one it
+// shows the rest of that line and asks again. False if standard input ends
+// first.
 template <typename Number>
 bool askForNumber(const char* prompt, Number& value)
 {

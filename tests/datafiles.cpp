@@ -1,3 +1,4 @@
+// The data files and the reference reading that datafiles.h describes.
 #include "datafiles.h"
 
 #include <sstream>
@@ -16,11 +17,12 @@ std::vector<std::int32_t> referenceRead(const std::string& text)
 
 std::string randomDataFile(std::mt19937& random, int maxTokens)
 {
-    static const char* const limits[] = {"2147483647",  "-2147483648", "2147483648", "-2147483649",
-                                         "+2147483647", "99999999999", "-0",         "+0",
-                                         "4294967296",  "00000000000000000000042"};
-    static const std::string enders[] = {"x",    ".", "+",     "-", "- 5", "3.5", "12abc", "+-1",
-                                         "0x1F", ",", "\xC3\xA9", std::string(1, '\0')};
+    static const char* const limits[] = {
+        "2147483647",  "-2147483648", "2147483648", "-2147483649", "+2147483647",
+        "99999999999", "-0",          "+0",         "4294967296",  "00000000000000000000042"};
+    static const std::string enders[] = {"x",    ".",   "+",        "-",
+                                         "- 5",  "3.5", "12abc",    "+-1",
+                                         "0x1F", ",",   "\xC3\xA9", std::string(1, '\0')};
     static const char whitespace[] = " \t\n\v\f\r";
     auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
 
@@ -41,7 +43,8 @@ std::string randomDataFile(std::mt19937& random, int maxTokens)
             for (int d = 0; d < digits; ++d)
                 text += static_cast<char>('0' + below(10));
         }
-        int separators = below(100) < 10 ? 0 : below(3) + 1;  // no separator glues the next token on
+        // Now and then no separator, which glues the next token on.
+        int separators = below(100) < 10 ? 0 : below(3) + 1;
         for (int s = 0; s < separators; ++s)
             text += whitespace[below(6)];
     }

@@ -1,3 +1,5 @@
+// How harness.h runs a program: in a fresh folder with pipes and a watchdog, or
+// at a pseudo-terminal.
 #include "harness.h"
 
 #include <fcntl.h>
@@ -5,6 +7,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -24,8 +27,8 @@ using Clock = std::chrono::steady_clock;
 
 Clock::time_point deadlineAfter(double seconds)
 {
-    return Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                              std::chrono::duration<double>(seconds));
+    return Clock::now() +
+           std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
 }
 
 int millisUntil(Clock::time_point deadline)
@@ -118,6 +121,7 @@ std::vector<std::string> environmentFor(const Options& options)
 std::vector<char*> pointersTo(std::vector<std::string>& strings)
 {
     std::vector<char*> pointers;
+    pointers.reserve(strings.size() + 1);
     for (auto& s : strings)
         pointers.push_back(s.data());
     pointers.push_back(nullptr);
@@ -153,7 +157,8 @@ Result run(const std::string& program, const Files& files, const std::string& ty
     fs::path root = makeRoot(files, options);
     writeFile(root / "stdin", typed);
     int input = open((root / "stdin").c_str(), O_RDONLY | O_CLOEXEC);
-    int outPipe[2], errPipe[2];
+    int outPipe[2];
+    int errPipe[2];
     if (input < 0 || pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0)
         fail("run setup");
     std::vector<std::string> env = environmentFor(options);
@@ -176,8 +181,8 @@ Result run(const std::string& program, const Files& files, const std::string& ty
     auto deadline = deadlineAfter(options.timeoutSeconds);
     pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
     std::string* sinks[2] = {&result.out, &result.err};
-    int open = 2;
-    while (open > 0) {
+    int openPipes = 2;
+    while (openPipes > 0) {
         int ready = poll(fds, 2, millisUntil(deadline));
         if (ready == 0) {
             result.timedOut = true;
@@ -188,7 +193,7 @@ Result run(const std::string& program, const Files& files, const std::string& ty
             if (fds[i].fd >= 0 && fds[i].revents && !readAvailable(fds[i].fd, *sinks[i])) {
                 close(fds[i].fd);
                 fds[i].fd = -1;
-                --open;
+                --openPipes;
             }
     }
     for (auto& fd : fds)
@@ -296,11 +301,13 @@ bool Terminal::waitingForInput(double seconds)
         drain(0);
         if (reap(false))
             return false;
-        // A process blocked in read(0, ...) shows system call 0 with first argument 0.
+        // A process blocked in read(0, ...) shows the number of read and a
+        // first argument of 0.
         std::ifstream file(syscallFile);
-        std::string number, firstArgument;
+        std::string number;
+        std::string firstArgument;
         file >> number >> firstArgument;
-        if (number == "0" && firstArgument == "0x0") {
+        if (number == std::to_string(SYS_read) && firstArgument == "0x0") {
             drain(20);
             return true;
         }

@@ -36,10 +36,10 @@ struct Options {
 struct Result {
     std::string out;
     std::string err;
-    int status = -1;           // exit status, or 128 + signal number
-    bool timedOut = false;     // the watchdog had to kill it
-    Files files;               // regular files in the folder afterwards
-    long long stdinRead = 0;   // bytes of standard input the program consumed
+    int status = -1;          // exit status, or 128 + signal number
+    bool timedOut = false;    // the watchdog had to kill it
+    Files files;              // regular files in the folder afterwards
+    long long stdinRead = 0;  // bytes of standard input the program consumed
 };
 
 // Runs `program` with no arguments in a fresh folder holding `files`, with
@@ -52,8 +52,9 @@ Result run(const std::string& program, const Files& files, const std::string& ty
 // Output post-processing is off, so the screen holds the program's bytes as
 // written plus the terminal's echo of what was typed.
 class Terminal {
-public:
-    Terminal(const std::string& program, const Files& files = {}, const Options& options = {});
+  public:
+    explicit Terminal(const std::string& program, const Files& files = {},
+                      const Options& options = {});
     ~Terminal();
     Terminal(const Terminal&) = delete;
     Terminal& operator=(const Terminal&) = delete;
@@ -68,10 +69,16 @@ public:
     bool waitingForInput(double seconds = 5);
     // Waits for the program to end; true if it did within the time.
     bool exited(double seconds = 5);
-    int status() const { return status_; }
-    const std::string& screen() const { return screen_; }
+    int status() const
+    {
+        return status_;
+    }
+    const std::string& screen() const
+    {
+        return screen_;
+    }
 
-private:
+  private:
     void drain(int waitMillis);
     bool reap(bool block);
 

@@ -6,6 +6,7 @@
 #include "datafiles.h"
 #include "harness.h"
 #include "reference.h"
+#include "sessions.h"
 
 #include <gtest/gtest.h>
 #ifdef SANITIZED
@@ -58,16 +59,6 @@ void expectSameText(const std::string& actual, const std::string& expected)
         << "first difference at byte " << at << " of " << actual.size() << " (expected "
         << expected.size() << "): got " << shown(actual.substr(at, 60)) << ", expected "
         << shown(expected.substr(at, 60));
-}
-
-// What every run must hold: it ends by itself with status 0 and says nothing
-// on standard error. True if it did.
-bool endedCleanly(const harness::Result& r)
-{
-    EXPECT_FALSE(r.timedOut) << "the watchdog had to kill it";
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, "");
-    return !r.timedOut && r.status == 0 && r.err.empty();
 }
 
 harness::Options watchdog(double seconds)
@@ -202,7 +193,7 @@ void expectBothReadWhatStreamExtractionReads(const std::vector<DataFile>& files)
         SCOPED_TRACE(file.name + ": " + shown(file.text));
         auto report = harness::run(NUMREP, {{"numrepin.txt", file.text}}, "\n");
         auto menu = harness::run(MENUSTAT, {{"random.txt", file.text}}, "abcdef\n");
-        if (!endedCleanly(report) || !endedCleanly(menu))
+        if (!harness::expectEndedCleanly(report) || !harness::expectEndedCleanly(menu))
             return;
         if (file.values.empty()) {
             EXPECT_EQ(report.out, numrep::noNumbers + reference::pause);
@@ -274,11 +265,13 @@ TEST(HostileDataFile, AFolderInPlaceOfTheDataFileEndsWithTheMessage)
         std::string out;
         harness::Files filesAfter;  // the folder is no regular file
     };
+    // clang-format off
     const Row rows[] = {
         {NUMREP, "numrepin.txt", reference::numrep::noNumbers + reference::pause,
          {{"output.txt", ""}}},
         {MENUSTAT, "random.txt", reference::menustat::noNumbers, {}},
     };
+    // clang-format on
     for (const auto& row : rows) {
         SCOPED_TRACE(row.dataFile);
         harness::Options options;
@@ -286,7 +279,7 @@ TEST(HostileDataFile, AFolderInPlaceOfTheDataFileEndsWithTheMessage)
             std::filesystem::create_directory(folder / row.dataFile);
         };
         auto r = harness::run(row.program, {}, "\n", options);
-        if (!endedCleanly(r))
+        if (!harness::expectEndedCleanly(r))
             continue;
         EXPECT_EQ(r.out, row.out);
         EXPECT_EQ(r.files, row.filesAfter);
@@ -302,7 +295,7 @@ TEST(HostileProcess, BothReadersRunOnASmallStack)
     smallStack.limits = {{RLIMIT_STACK, 64 << 10}};
     auto report = harness::run(NUMREP, {{"numrepin.txt", "5 3 5"}}, "", smallStack);
     auto menu = harness::run(MENUSTAT, {{"random.txt", "4 -2 9"}}, "abcdef\n", smallStack);
-    ASSERT_TRUE(endedCleanly(report) && endedCleanly(menu));
+    ASSERT_TRUE(harness::expectEndedCleanly(report) && harness::expectEndedCleanly(menu));
     EXPECT_EQ(report.files.at("output.txt"), numrep::referenceReport({5, 3, 5}));
     EXPECT_EQ(menu.out, menustat::dialogue(menustat::answersFor({4, -2, 9})));
 }
@@ -395,7 +388,7 @@ TEST_P(HostileTyping, RandomBytesEndCleanly)
     for (int i = 0; i < GetParam().typings; ++i) {
         std::string typed = randomTyping(random);
         SCOPED_TRACE("typing " + std::to_string(i) + ": " + shown(typed));
-        if (!endedCleanly(run(typed)))
+        if (!harness::expectEndedCleanly(run(typed)))
             break;
     }
 }
@@ -419,12 +412,12 @@ TEST_P(HostileTyping, InputCutAtEveryByteOfASession)
 {
     const std::string& session = GetParam().session;
     auto whole = run(session);
-    ASSERT_TRUE(endedCleanly(whole));
+    ASSERT_TRUE(harness::expectEndedCleanly(whole));
     for (std::size_t cut = 0; cut < session.size(); ++cut) {
         std::string typed = session.substr(0, cut);
         SCOPED_TRACE("cut after " + std::to_string(cut) + " bytes: " + shown(typed));
         auto r = run(typed);
-        if (!endedCleanly(r))
+        if (!harness::expectEndedCleanly(r))
             break;
         EXPECT_TRUE(isBeginningThenEnd(r.out, whole.out))
             << "output " << shown(r.out) << "\nwhole session's output " << shown(whole.out);

@@ -1,3 +1,5 @@
+// kinergy run as a user meets it: the answers typed, the dialogue on the
+// console, and its prompts and pause at a terminal.
 #include "harness.h"
 #include "sessions.h"
 
@@ -13,6 +15,8 @@ const std::string massPrompt = "Please enter a value of at least 1.5 kilograms f
 const std::string velocityPrompt =
     "Please enter a value of at least 5 meters per second for the velocity:  ";
 const std::string ending = "\n\nProgram over\nPress Enter to end -->";
+// The question once more, answered no or met by the end of input, and the ending.
+const std::string noMore = question + ending;
 
 std::string invalid(const std::string& shown)
 {
@@ -31,78 +35,79 @@ std::string turn(const std::string& mass, const std::string& velocity, const std
     return question + massPrompt + velocityPrompt + energy(mass, velocity, value);
 }
 
-
-}  // namespace
-
 TEST(KinergyDialogue, EnergyAndNumberForms)
 {
-    harness::expectSessions(PROGRAM, {
-        {"whole values show no decimal point", "y\n2\n10\nn\n\n",
-         turn("2", "10", "100") + question + ending},
+    const std::vector<harness::Session> sessions = {
+        {"whole values show no decimal point", "y\n2\n10\nn\n\n", turn("2", "10", "100") + noMore},
         {"values equal to their bounds are accepted", "y\n1.5\n5\nn\n\n",
-         turn("1.5", "5", "18.75") + question + ending},
+         turn("1.5", "5", "18.75") + noMore},
         {"ten million in exponent form", "y\n20\n1000\nn\n\n",
-         turn("20", "1000", "1e+07") + question + ending},
+         turn("20", "1000", "1e+07") + noMore},
         {"fractions in six significant digits", "y\n2.345678\n7.25\nn\n\n",
-         turn("2.34568", "7.25", "61.6473") + question + ending},
+         turn("2.34568", "7.25", "61.6473") + noMore},
         {"several turns", "Y\n2\n10\ny\n1.5\n5\nN\n\n",
-         turn("2", "10", "100") + turn("1.5", "5", "18.75") + question + ending},
-    });
+         turn("2", "10", "100") + turn("1.5", "5", "18.75") + noMore},
+    };
+    harness::expectSessions(PROGRAM, sessions);
 }
 
 TEST(KinergyDialogue, QuestionAnswers)
 {
-    harness::expectSessions(PROGRAM, {
-        {"N at the first question asks nothing", "N\n\n", question + ending},
-        {"Enter alone goes on", "\n2\n10\nn\n\n", turn("2", "10", "100") + question + ending},
-        {"any other letter goes on", "x\n2\n10\nn\n\n", turn("2", "10", "100") + question + ending},
+    const std::vector<harness::Session> sessions = {
+        {"N at the first question asks nothing", "N\n\n", noMore},
+        {"Enter alone goes on", "\n2\n10\nn\n\n", turn("2", "10", "100") + noMore},
+        {"any other letter goes on", "x\n2\n10\nn\n\n", turn("2", "10", "100") + noMore},
         {"the rest of the answer's line is the mass", "y 2\n10\nn\n\n",
-         turn("2", "10", "100") + question + ending},
-        {"no ends, its o taken for the line end", "no\n", question + ending},
-    });
+         turn("2", "10", "100") + noMore},
+        {"no ends, its o taken for the line end", "no\n", noMore},
+    };
+    harness::expectSessions(PROGRAM, sessions);
 }
 
 TEST(KinergyDialogue, ValuesBelowTheirBoundsAreAskedAgain)
 {
-    harness::expectSessions(PROGRAM, {
+    const std::vector<harness::Session> sessions = {
         {"mass", "y\n1.2\n2\n10\nn\n\n",
          question + massPrompt + invalid("1.2") + massPrompt + velocityPrompt +
-             energy("2", "10", "100") + question + ending},
+             energy("2", "10", "100") + noMore},
         {"velocity, twice", "y\n2\n4.99\n-7\n10\nn\n\n",
-         question + massPrompt + velocityPrompt + invalid("4.99") + velocityPrompt +
-             invalid("-7") + velocityPrompt + energy("2", "10", "100") + question + ending},
-    });
+         question + massPrompt + velocityPrompt + invalid("4.99") + velocityPrompt + invalid("-7") +
+             velocityPrompt + energy("2", "10", "100") + noMore},
+    };
+    harness::expectSessions(PROGRAM, sessions);
 }
 
 TEST(KinergyDialogue, TextThatIsNoNumberIsShownAndAskedAgain)
 {
-    harness::expectSessions(PROGRAM, {
+    const std::vector<harness::Session> sessions = {
         {"mass", "y\nabc\n2\n10\nn\n\n",
          question + massPrompt + invalid("abc") + massPrompt + velocityPrompt +
-             energy("2", "10", "100") + question + ending},
+             energy("2", "10", "100") + noMore},
         {"the whole rest of the line, blanks kept", "y\nheavy as lead \n2\n10\nn\n\n",
          question + massPrompt + invalid("heavy as lead ") + massPrompt + velocityPrompt +
-             energy("2", "10", "100") + question + ending},
+             energy("2", "10", "100") + noMore},
         {"velocity, then one below its bound", "y\n2\nfast\n3\n10\nn\n\n",
-         question + massPrompt + velocityPrompt + invalid("fast") + velocityPrompt +
-             invalid("3") + velocityPrompt + energy("2", "10", "100") + question + ending},
-    });
+         question + massPrompt + velocityPrompt + invalid("fast") + velocityPrompt + invalid("3") +
+             velocityPrompt + energy("2", "10", "100") + noMore},
+    };
+    harness::expectSessions(PROGRAM, sessions);
 }
 
 TEST(KinergyDialogue, EndOfInputEndsAsIfNWereAnswered)
 {
-    harness::expectSessions(PROGRAM, {
-        {"at the first question", "", question + ending},
+    const std::vector<harness::Session> sessions = {
+        {"at the first question", "", noMore},
         {"at the mass", "y\n", question + massPrompt + ending},
         {"at the velocity", "y\n2\n", question + massPrompt + velocityPrompt + ending},
         {"after a mass below its bound", "y\n1.2\n",
          question + massPrompt + invalid("1.2") + massPrompt + ending},
         {"after text with no line end", "y\n2\nabc",
          question + massPrompt + velocityPrompt + invalid("abc") + velocityPrompt + ending},
-        {"at the question after a turn", "y\n2\n10\n", turn("2", "10", "100") + question + ending},
+        {"at the question after a turn", "y\n2\n10\n", turn("2", "10", "100") + noMore},
         {"a velocity with no line end still completes its turn", "y\n2\n10",
-         turn("2", "10", "100") + question + ending},
-    });
+         turn("2", "10", "100") + noMore},
+    };
+    harness::expectSessions(PROGRAM, sessions);
 }
 
 TEST(KinergyDialogue, PauseReadsOneCharacterAfterTheLineEnd)
@@ -114,8 +119,8 @@ TEST(KinergyDialogue, PauseReadsOneCharacterAfterTheLineEnd)
     for (const auto& row : std::vector<Row>{{"n", "n\n\nleft"}, {"no", "no\nleft"}}) {
         SCOPED_TRACE(row.name);
         auto r = harness::run(PROGRAM, {}, row.typed);
-        EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(r.out, question + ending);
+        harness::expectEndedCleanly(r);
+        EXPECT_EQ(r.out, noMore);
         EXPECT_EQ(r.stdinRead, 3);
     }
 }
@@ -163,8 +168,9 @@ TEST(KinergyTerminal, NoAndEndOfInputEndWithoutWaiting)
         ASSERT_TRUE(t.waitFor(question));
         ASSERT_TRUE(t.waitingForInput());
         t.type(row.typed);
-        ASSERT_TRUE(t.exited());
-        EXPECT_EQ(t.status(), 0);
+        ASSERT_TRUE(harness::expectEndedCleanly(t));
         EXPECT_EQ(t.screen(), question + row.echoed + ending);
     }
 }
+
+}  // namespace

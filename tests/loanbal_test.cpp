@@ -1,3 +1,5 @@
+// loanbal run as a user meets it: the four answers typed, the balance on the
+// console, and its prompts and pause at a terminal.
 #include "harness.h"
 #include "sessions.h"
 
@@ -15,45 +17,46 @@ const std::string askPayment = "\nEnter the monthly payment amount:  ";
 const std::string askRate = "\nEnter the YEARLY interest rate as a percentage:  ";
 const std::string allPrompts = askLoan + askPayments + askPayment + askRate;
 const std::string invalid = " is an invalid value. Please re-enter\n";
-const std::string pausePrompt = "\n\nProgram over - Press Enter to end";
+const std::string pause = "\n\nProgram over - Press Enter to end";
 
-std::string results(const std::string& loan, const std::string& rate,
-                    const std::string& payments, const std::string& balance)
+// The four result lines, as they stand on the screen, and the pause after them.
+std::string results(const std::string& loan, const std::string& rate, const std::string& payments,
+                    const std::string& balance)
 {
+    // clang-format off
     return "Loan amount                    $" + loan + "\n" +
            "Yearly interest rate            " + rate + "%\n" +
            "Number of payments made         " + payments + "\n" +
-           "Balance remaining              $" + balance + "\n";
+           "Balance remaining              $" + balance + "\n" + pause;
+    // clang-format on
 }
 
-const std::string exampleResults = results("1000.00", "6.00", "12", "444.90") + pausePrompt;
-
-
-}  // namespace
+const std::string exampleResults = results("1000.00", "6.00", "12", "444.90");
 
 TEST(LoanbalBalance, ResultLines)
 {
-    harness::expectSessions(PROGRAM, {
+    const std::vector<harness::Session> sessions = {
         {"a year of payments at 6 %", "1000\n12\n50\n6\n\n", allPrompts + exampleResults},
         {"no payments made: the loan is still owed", "1000\n0\n50\n6\n\n",
-         allPrompts + results("1000.00", "6.00", "0", "1000.00") + pausePrompt},
+         allPrompts + results("1000.00", "6.00", "0", "1000.00")},
         {"payments beyond the loan give a negative balance", "1000\n24\n100\n12\n\n",
-         allPrompts + results("1000.00", "12.00", "24", "-1427.61") + pausePrompt},
+         allPrompts + results("1000.00", "12.00", "24", "-1427.61")},
         {"interest-free: loan minus what was paid", "1200\n12\n50\n0\n\n",
-         allPrompts + results("1200.00", "0.00", "12", "600.00") + pausePrompt},
+         allPrompts + results("1200.00", "0.00", "12", "600.00")},
         {"large amounts stay in fixed notation", "12345678.9\n0\n100\n7.25\n\n",
-         allPrompts + results("12345678.90", "7.25", "0", "12345678.90") + pausePrompt},
+         allPrompts + results("12345678.90", "7.25", "0", "12345678.90")},
         {"all four answers on one line", "1000 12 50 6\n\n", allPrompts + exampleResults},
         {"answers spread over blank lines and tabs", "\n\n 1000\t\n\n12\n  50\n\t6\n\n",
          allPrompts + exampleResults},
-        {"input ends right after the rate: the pausePrompt returns at once", "1000\n12\n50\n6",
+        {"input ends right after the rate: the pause returns at once", "1000\n12\n50\n6",
          allPrompts + exampleResults},
-    });
+    };
+    harness::expectSessions(PROGRAM, sessions);
 }
 
 TEST(LoanbalInvalid, ReaskedWithTheSamePrompt)
 {
-    harness::expectSessions(PROGRAM, {
+    const std::vector<harness::Session> sessions = {
         {"letters for the loan", "abc\n1000\n12\n50\n6\n\n",
          askLoan + "abc" + invalid + allPrompts + exampleResults},
         {"the whole rest of the line is shown", "$1,000 dollars\n1000\n12\n50\n6\n\n",
@@ -67,30 +70,30 @@ TEST(LoanbalInvalid, ReaskedWithTheSamePrompt)
              askRate + exampleResults},
         {"a real beyond double range", "1e999\n1000\n12\n50\n6\n\n",
          askLoan + invalid + allPrompts + exampleResults},
-    });
+    };
+    harness::expectSessions(PROGRAM, sessions);
 }
 
 TEST(LoanbalEndOfInput, EndsAtOnceWithoutResults)
 {
-    harness::expectSessions(PROGRAM, {
+    const std::vector<harness::Session> sessions = {
         {"nothing typed", "", askLoan},
         {"only blanks typed", "  \n\n", askLoan},
         {"after the loan", "1000\n", askLoan + askPayments},
         {"before the rate", "1000\n12\n50\n", allPrompts},
-        {"after an invalid value", "1000\n12\nabc", askLoan + askPayments + askPayment + "abc" +
-                                                       invalid + askPayment},
+        {"after an invalid value", "1000\n12\nabc",
+         askLoan + askPayments + askPayment + "abc" + invalid + askPayment},
         {"inside a number", "1000\n12\n50\n-", allPrompts},
-    });
+    };
+    harness::expectSessions(PROGRAM, sessions);
 }
 
 TEST(LoanbalTerminal, PromptsShownBeforeEachReadAndPauseWaits)
 {
     harness::Terminal t(PROGRAM);
     std::vector<std::pair<std::string, std::string>> dialogue = {
-        {askLoan, "abc\n"},
-        {"abc" + invalid + askLoan, "1000\n"},
-        {askPayments, "12\n"},
-        {askPayment, "50\n"},
+        {askLoan, "abc\n"},    {"abc" + invalid + askLoan, "1000\n"},
+        {askPayments, "12\n"}, {askPayment, "50\n"},
         {askRate, "6\n"},
     };
     std::string transcript;
@@ -105,3 +108,5 @@ TEST(LoanbalTerminal, PromptsShownBeforeEachReadAndPauseWaits)
     harness::expectWaitsForEnter(t);
     EXPECT_EQ(t.screen(), transcript + exampleResults + "\n");
 }
+
+}  // namespace

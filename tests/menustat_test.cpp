@@ -3,8 +3,8 @@
 // byte.
 #include "datafiles.h"
 #include "harness.h"
-#include "sessions.h"
 #include "reference.h"
+#include "sessions.h"
 
 #include <gtest/gtest.h>
 
@@ -21,28 +21,22 @@ using reference::pause;
 
 const std::string cannotOpen = "Cannot open random.txt.  Program ending\n\n" + pause;
 
-// Runs menustat and checks what every run must hold: it ends by itself with
-// status 0, writes nothing to standard error and leaves the folder as it was.
-harness::Result runChecked(const harness::Files& files, const std::string& typed)
+// The folder menustat runs in, with `data` in its random.txt.
+harness::Files randomTxt(const std::string& data)
 {
-    auto r = harness::run(PROGRAM, files, typed);
-    EXPECT_FALSE(r.timedOut);
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.files, files);
-    return r;
+    return {{"random.txt", data}};
 }
-
-struct DialogueCase {
-    std::string name;
-    std::string data;
-    std::string typed;
-    std::vector<std::string> answers;
-};
 
 TEST(MenustatDialogue, AnswersEachLetterFromTheFiguresRead)
 {
-    const std::vector<DialogueCase> cases = {
+    struct Row {
+        std::string name;
+        std::string data;
+        std::string typed;
+        std::vector<std::string> answers;
+    };
+    // clang-format off
+    const Row rows[] = {
         {"every letter in upper case", "4 -2 9", "A\nB\nC\nD\nE\nF\n", allFive(9, -2, 11, 3, 3)},
         {"every letter in lower case", "4 -2 9\n", "a\nb\nc\nd\ne\nf\n", allFive(9, -2, 11, 3, 3)},
         {"several letters on one line are served in turn", "4 -2 9\n", "ae\ncD f\n",
@@ -71,20 +65,21 @@ TEST(MenustatDialogue, AnswersEachLetterFromTheFiguresRead)
         {"the end of the input before any letter leaves as F does", "4 -2 9\n", "", {}},
         {"only blanks typed leave as F does", "4 -2 9\n", " \n\n\t", {}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto r = runChecked({{"random.txt", c.data}}, c.typed);
-        EXPECT_EQ(r.out, dialogue(c.answers));
-    }
+    // clang-format on
+    std::vector<harness::Session> sessions;
+    for (const auto& row : rows)
+        sessions.push_back({row.name, row.typed, dialogue(row.answers), randomTxt(row.data)});
+    harness::expectSessions(PROGRAM, sessions);
 }
 
 TEST(MenustatDialogue, EndsAtOnceWhenThereAreNoFiguresToGive)
 {
-    const struct {
+    struct Row {
         std::string name;
         std::optional<std::string> data;
         std::string out;
-    } cases[] = {
+    };
+    const Row rows[] = {
         {"no random.txt", std::nullopt, cannotOpen},
         {"an empty file", "", noNumbers},
         {"only whitespace", " \n\t\r\n\v\f", noNumbers},
@@ -94,14 +89,11 @@ TEST(MenustatDialogue, EndsAtOnceWhenThereAreNoFiguresToGive)
         {"a first number beyond 32 bits", "2147483648 1\n", noNumbers},
         {"a first number below 32 bits", "-2147483649 1\n", noNumbers},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        harness::Files files;
-        if (c.data)
-            files["random.txt"] = *c.data;
-        auto r = runChecked(files, "a\nf\n");
-        EXPECT_EQ(r.out, c.out);
-    }
+    std::vector<harness::Session> sessions;
+    for (const auto& row : rows)
+        sessions.push_back(
+            {row.name, "a\nf\n", row.out, row.data ? randomTxt(*row.data) : harness::Files{}});
+    harness::expectSessions(PROGRAM, sessions);
 }
 
 // Many signed numbers of every length, so that numbers and signs fall across
@@ -130,18 +122,20 @@ TEST(MenustatReading, AgreesWithStreamExtraction)
         texts.push_back(datafiles::randomDataFile(random));
     texts.push_back(largeDataFile(random));
 
+    std::vector<harness::Session> sessions;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const auto& text = texts[i];
-        SCOPED_TRACE("data file " + std::to_string(i) + (text.size() < 4096 ? ": " + text : ""));
         auto values = datafiles::referenceRead(text);
-        auto r = runChecked({{"random.txt", text}}, "abcdef\n");
-        EXPECT_EQ(r.out, values.empty() ? noNumbers : dialogue(answersFor(values)));
+        sessions.push_back(
+            {"data file " + std::to_string(i) + (text.size() < 4096 ? ": " + text : ""), "abcdef\n",
+             values.empty() ? noNumbers : dialogue(answersFor(values)), randomTxt(text)});
     }
+    harness::expectSessions(PROGRAM, sessions);
 }
 
 TEST(MenustatTerminal, ShowsEachPromptBeforeWaitingAndFAloneWaitsAtThePause)
 {
-    harness::Terminal t(PROGRAM, {{"random.txt", "4 -2 9\n"}});
+    harness::Terminal t(PROGRAM, randomTxt("4 -2 9\n"));
     ASSERT_TRUE(t.waitFor("Enter your choice -->  "));
     ASSERT_TRUE(t.waitingForInput());
     t.type("ae\n");
@@ -156,12 +150,11 @@ TEST(MenustatTerminal, ShowsEachPromptBeforeWaitingAndFAloneWaitsAtThePause)
 
 TEST(MenustatTerminal, FWithMoreOnItsLineEndsWithoutWaiting)
 {
-    harness::Terminal t(PROGRAM, {{"random.txt", "4 -2 9\n"}});
+    harness::Terminal t(PROGRAM, randomTxt("4 -2 9\n"));
     ASSERT_TRUE(t.waitFor("Enter your choice -->  "));
     t.type("fx\n");
     ASSERT_TRUE(t.waitFor(closing));
-    ASSERT_TRUE(t.exited());
-    EXPECT_EQ(t.status(), 0);
+    harness::expectEndedCleanly(t);
 }
 
 TEST(MenustatTerminal, WaitsForEnterWhenRandomTxtIsMissing)

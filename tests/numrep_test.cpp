@@ -2,8 +2,8 @@
 // leaves in output.txt, and what it says on the console when it cannot work.
 #include "datafiles.h"
 #include "harness.h"
-#include "sessions.h"
 #include "reference.h"
+#include "sessions.h"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +17,16 @@
 
 namespace {
 
-using reference::Values;
 using reference::pause;
+using reference::Values;
 using reference::numrep::noNumbers;
 using reference::numrep::referenceReport;
 using reference::numrep::report;
+
+// What numrep says, before its pause, when it cannot work.
+const std::string cannotOpenData = "Cannot open numrepin.txt.  Program ending\n\n";
+const std::string cannotOpenOutput = "Cannot open output.txt.  Program ending\n\n";
+const std::string cannotWriteOutput = "Cannot write output.txt.  Program ending\n\n";
 
 harness::Result runWithData(const std::string& data, const harness::Options& options = {})
 {
@@ -30,9 +35,8 @@ harness::Result runWithData(const std::string& data, const harness::Options& opt
 
 void expectReport(const harness::Result& run, const std::string& expected)
 {
-    EXPECT_EQ(run.status, 0);
+    harness::expectEndedCleanly(run);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.stdinRead, 0) << "a successful run must not wait for Enter";
     EXPECT_EQ(run.files.at("output.txt"), expected);
 }
@@ -74,18 +78,17 @@ TEST(NumrepReport, Figures)
     };
     const Row rows[] = {
         {"7", 7, 7, 7, 1},
-        {"2 1 2 2", 1, 2, 2, 3},                // the longest run is the last
-        {"2 2 1 1", 1, 1, 1, 2},                // equal runs: the smaller value wins
-        {"9 -4 3 8", 4, 5, -4, 1},              // all distinct: the smallest value
-        {"4 1 3 2", 2, 2, 1, 1},                // even count: (2 + 3) / 2
-        {"-2 -1", -1, -1, -2, 1},               // -3 / 2 truncates toward zero
-        {"3 4", 3, 3, 3, 1},                    // 7 / 2
-        {"-3 -4", -3, -3, -4, 1},               // -7 / 2
-        {"4 -4", 0, 0, -4, 1},                  // a total of zero is still a report
+        {"2 1 2 2", 1, 2, 2, 3},    // the longest run is the last
+        {"2 2 1 1", 1, 1, 1, 2},    // equal runs: the smaller value wins
+        {"9 -4 3 8", 4, 5, -4, 1},  // all distinct: the smallest value
+        {"4 1 3 2", 2, 2, 1, 1},    // even count: (2 + 3) / 2
+        {"-2 -1", -1, -1, -2, 1},   // -3 / 2 truncates toward zero
+        {"3 4", 3, 3, 3, 1},        // 7 / 2
+        {"-3 -4", -3, -3, -4, 1},   // -7 / 2
+        {"4 -4", 0, 0, -4, 1},      // a total of zero is still a report
         {"2147483647 2147483647 2147483646", 2147483646, 2147483647, 2147483647, 2},
         {"2147483647 2147483647", 2147483647, 2147483647, 2147483647, 2},
-        {"-2147483648 -2147483648 -2147483647 -2147483647", -2147483647, -2147483647, INT32_MIN,
-         2},
+        {"-2147483648 -2147483648 -2147483647 -2147483647", -2147483647, -2147483647, INT32_MIN, 2},
         {"-2147483648 -2147483648", INT32_MIN, INT32_MIN, INT32_MIN, 2},
     };
     for (const auto& row : rows) {
@@ -144,12 +147,12 @@ TEST(NumrepReading, NumbersCutByTheReadBlocksAreWhole)
     // every offset of the program's read blocks.
     std::string data;
     for (int i = 0; i < 400000; ++i)
-        data += std::string(i % 7 + (i % 3 ? 0 : 1), ' ') + (i % 3 ? "-" : "") + std::string(i % 5, '0') +
-                std::to_string(std::int64_t{i} * 7919 % 100003);
+        data += std::string(i % 7 + (i % 3 ? 0 : 1), ' ') + (i % 3 ? "-" : "") +
+                std::string(i % 5, '0') + std::to_string(std::int64_t{i} * 7919 % 100003);
     auto values = datafiles::referenceRead(data);
     ASSERT_EQ(values.size(), 400000u);
     auto run = runWithData(data);
-    EXPECT_EQ(run.status, 0);
+    harness::expectEndedCleanly(run);
     EXPECT_TRUE(run.files.at("output.txt") == referenceReport(values));  // too long to print a diff
 }
 
@@ -194,32 +197,31 @@ TEST(NumrepFailures, MessageAndPause)
         std::string message;
         bool outputEmpty;  // else output.txt is no regular file
     };
+    // clang-format off
     const Row rows[] = {
-        {"no data file", {}, {}, "Cannot open numrepin.txt.  Program ending\n\n", true},
-        {"no data file, old report", {{"output.txt", "old report"}}, {},
-         "Cannot open numrepin.txt.  Program ending\n\n", true},
+        {"no data file", {}, {}, cannotOpenData, true},
+        {"no data file, old report", {{"output.txt", "old report"}}, {}, cannotOpenData, true},
         {"empty data file", {{"numrepin.txt", ""}}, {}, noNumbers, true},
         {"only whitespace", {{"numrepin.txt", " \n\t\r\n"}}, {}, noNumbers, true},
         {"a word first", {{"numrepin.txt", "abc 5"}}, {}, noNumbers, true},
         {"a lone sign", {{"numrepin.txt", "- 5"}}, {}, noNumbers, true},
         {"first number too large", {{"numrepin.txt", "2147483648 5"}}, {}, noNumbers, true},
         {"output.txt is a folder", {{"numrepin.txt", "5 3 5"}}, preparedBy(makeOutputAFolder),
-         "Cannot open output.txt.  Program ending\n\n", false},
+         cannotOpenOutput, false},
         {"output.txt is a folder, no data file", {}, preparedBy(makeOutputAFolder),
-         "Cannot open output.txt.  Program ending\n\n", false},
+         cannotOpenOutput, false},
         {"output.txt on a full disk", {{"numrepin.txt", "5 3 5"}},
-         preparedBy(makeOutputTheFullDevice), "Cannot write output.txt.  Program ending\n\n",
-         false},
+         preparedBy(makeOutputTheFullDevice), cannotWriteOutput, false},
         // What was written before the limit is not left to pass for a report.
         {"a report over the file size limit", {{"numrepin.txt", manyNumbers}},
-         fileSizeLimit(64 << 10), "Cannot write output.txt.  Program ending\n\n", true},
+         fileSizeLimit(64 << 10), cannotWriteOutput, true},
     };
+    // clang-format on
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         auto run = harness::run(PROGRAM, row.files, "\n", row.options);
-        EXPECT_EQ(run.status, 0);
+        harness::expectEndedCleanly(run);
         EXPECT_EQ(run.out, row.message + pause);
-        EXPECT_EQ(run.err, "");
         EXPECT_EQ(run.stdinRead, 1) << "the pause reads the Enter";
         EXPECT_EQ(run.files.count("output.txt"), row.outputEmpty ? 1u : 0u);
         if (row.outputEmpty) {
@@ -239,8 +241,8 @@ TEST(NumrepFailures, ClosedStandardDescriptorsNeverReachTheReport)
     };
     const std::string whole = referenceReport({5, 3, 5});
     const Row rows[] = {
-        {{1}, "abc", ""},       {{1, 2}, "abc", ""},      {{0, 1, 2}, "abc", ""},
-        {{0}, "5 3 5", whole},  {{1, 2}, "5 3 5", whole}, {{0, 1, 2}, "5 3 5", whole},
+        {{1}, "abc", ""},      {{1, 2}, "abc", ""},      {{0, 1, 2}, "abc", ""},
+        {{0}, "5 3 5", whole}, {{1, 2}, "5 3 5", whole}, {{0, 1, 2}, "5 3 5", whole},
         {{2}, "5 3 5", whole},
     };
     for (const auto& row : rows) {
@@ -248,8 +250,7 @@ TEST(NumrepFailures, ClosedStandardDescriptorsNeverReachTheReport)
         options.closed = row.closed;
         auto run = runWithData(row.data, options);
         SCOPED_TRACE(testing::PrintToString(row.closed) + " closed, data " + row.data);
-        EXPECT_FALSE(run.timedOut);
-        EXPECT_EQ(run.status, 0);
+        harness::expectEndedCleanly(run);
         EXPECT_EQ(run.files.at("output.txt"), row.report);
     }
 }
@@ -257,9 +258,8 @@ TEST(NumrepFailures, ClosedStandardDescriptorsNeverReachTheReport)
 TEST(NumrepFailures, PauseEndsAtEndOfInput)
 {
     auto run = harness::run(PROGRAM, {}, "");
-    EXPECT_FALSE(run.timedOut);
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "Cannot open numrepin.txt.  Program ending\n\n" + pause);
+    harness::expectEndedCleanly(run);
+    EXPECT_EQ(run.out, cannotOpenData + pause);
 }
 
 #ifndef SANITIZED  // the sanitizers reserve far more address space than any limit here allows
@@ -275,7 +275,7 @@ TEST(NumrepFailures, ValuesThatDoNotFitInMemory)
         for (int i = 0; i < count; ++i)
             ones += "1 ";
         auto run = runWithData(ones, small);
-        EXPECT_EQ(run.status, 0);
+        harness::expectEndedCleanly(run);
         EXPECT_EQ(run.out, "Not enough memory to read numrepin.txt.  Program ending\n\n" + pause);
         EXPECT_EQ(run.files.at("output.txt"), "");
     }
@@ -286,7 +286,7 @@ TEST(NumrepFailures, ValuesThatDoNotFitInMemory)
 TEST(NumrepTerminal, MissingFilePauseWaitsForEnter)
 {
     harness::Terminal terminal(PROGRAM);
-    ASSERT_TRUE(terminal.waitFor("Cannot open numrepin.txt.  Program ending\n\n" + pause));
+    ASSERT_TRUE(terminal.waitFor(cannotOpenData + pause));
     harness::expectWaitsForEnter(terminal);
 }
 

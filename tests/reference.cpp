@@ -1,3 +1,4 @@
+// The reports and answers that reference.h describes, worked out the plain way.
 #include "reference.h"
 
 #include <algorithm>
@@ -44,8 +45,9 @@ std::string referenceReport(const Values& values)
         ++seen[value];
     }
     auto mode = std::max_element(seen.begin(), seen.end(),
-                                 [](auto& a, auto& b) { return a.second < b.second; });
-    std::int64_t median = n % 2 ? sorted[n / 2] : (std::int64_t{sorted[n / 2 - 1]} + sorted[n / 2]) / 2;
+                                 [](const auto& a, const auto& b) { return a.second < b.second; });
+    std::int64_t median =
+        n % 2 ? sorted[n / 2] : (std::int64_t{sorted[n / 2 - 1]} + sorted[n / 2]) / 2;
     return report(values, total / n, median, mode->first, mode->second);
 }
 
@@ -53,12 +55,23 @@ std::string referenceReport(const Values& values)
 
 namespace menustat {
 
-std::string largest(std::int64_t n) { return "The largest value is " + std::to_string(n) + ".\n\n"; }
-std::string smallest(std::int64_t n) { return "The smallest value is " + std::to_string(n) + ".\n\n"; }
-std::string sum(std::int64_t n) { return "The sum of the values entered is " + std::to_string(n) + ".\n\n"; }
-std::string average(std::int64_t n) { return "The average of the values entered is " + std::to_string(n) + ".\n\n"; }
-std::string count(std::int64_t n) { return "The number of the values entered is " + std::to_string(n) + ".\n\n"; }
+namespace {
+
+std::string figure(const std::string& words, std::int64_t n)
+{
+    return words + std::to_string(n) + ".\n\n";
+}
+
+}  // namespace
+
+// clang-format off
+std::string largest(std::int64_t n) { return figure("The largest value is ", n); }
+std::string smallest(std::int64_t n) { return figure("The smallest value is ", n); }
+std::string sum(std::int64_t n) { return figure("The sum of the values entered is ", n); }
+std::string average(std::int64_t n) { return figure("The average of the values entered is ", n); }
+std::string count(std::int64_t n) { return figure("The number of the values entered is ", n); }
 std::string invalid(char c) { return std::string(1, c) + " is an invalid value.\n\n"; }
+// clang-format on
 
 std::vector<std::string> allFive(std::int64_t l, std::int64_t s, std::int64_t total,
                                  std::int64_t avg, std::int64_t n)

@@ -20,7 +20,8 @@ inline const std::string pause = "Press Enter to end -->  ";
 namespace numrep {
 
 // Printed, before the pause, when numrepin.txt holds no number.
-inline const std::string noNumbers = "No numbers could be read from numrepin.txt.  Program ending\n\n";
+inline const std::string noNumbers =
+    "No numbers could be read from numrepin.txt.  Program ending\n\n";
 
 // The report's layout, with its figures given.
 std::string report(const Values& values, std::int64_t average, std::int64_t median,
@@ -35,19 +36,19 @@ std::string referenceReport(const Values& values);
 namespace menustat {
 
 // The menu and prompt, with the line end written after the choice is read.
-inline const std::string menu =
-    "Make a selection from the list\n"
-    "A.  Get the largest value\n"
-    "B.  Get the smallest value\n"
-    "C.  Get the sum of the values\n"
-    "D.  Get the average\n"
-    "E.  Get the number of values entered\n"
-    "F.  End this program\n"
-    "\n"
-    "Enter your choice -->  "
-    "\n";
+inline const std::string menu = "Make a selection from the list\n"
+                                "A.  Get the largest value\n"
+                                "B.  Get the smallest value\n"
+                                "C.  Get the sum of the values\n"
+                                "D.  Get the average\n"
+                                "E.  Get the number of values entered\n"
+                                "F.  End this program\n"
+                                "\n"
+                                "Enter your choice -->  "
+                                "\n";
 inline const std::string closing = "Program ending\n\n" + pause;
-inline const std::string noNumbers = "No numbers could be read from random.txt.  Program ending\n\n" + pause;
+inline const std::string noNumbers =
+    "No numbers could be read from random.txt.  Program ending\n\n" + pause;
 
 std::string largest(std::int64_t n);
 std::string smallest(std::int64_t n);

@@ -1,3 +1,5 @@
+// ticketcount run as a user meets it: an amount typed, the tickets it earns
+// on the console, and its prompt at a terminal.
 #include "harness.h"
 #include "sessions.h"
 
@@ -16,9 +18,6 @@ std::string issued(int tickets)
     return "The number of tickets to be issued is " + std::to_string(tickets) + "\n";
 }
 
-
-}  // namespace
-
 TEST(TicketcountSteps, EachBoundIsExclusive)
 {
     struct Row {
@@ -26,7 +25,7 @@ TEST(TicketcountSteps, EachBoundIsExclusive)
         int tickets;
     };
     std::vector<Row> rows = {
-        {"-25", 1}, {"0", 1},     {"9.99", 1}, {"10", 2}, {"19.999", 2},
+        {"-25", 1}, {"0", 1},     {"9.99", 1}, {"10", 2},  {"19.999", 2},
         {"20", 3},  {"29.99", 3}, {"30", 4},   {"500", 4},
     };
     std::vector<harness::Session> sessions;
@@ -37,7 +36,7 @@ TEST(TicketcountSteps, EachBoundIsExclusive)
 
 TEST(TicketcountEntry, NumberFormsAsStreamExtractionTakesThem)
 {
-    harness::expectSessions(PROGRAM, {
+    const std::vector<harness::Session> sessions = {
         {"exponent", "1e1\n", prompt + issued(2)},
         {"signed exponent", "2.5e+1\n", prompt + issued(3)},
         {"leading point", ".5\n", prompt + issued(1)},
@@ -47,12 +46,13 @@ TEST(TicketcountEntry, NumberFormsAsStreamExtractionTakesThem)
         {"the number ends at a second point", "25.5.5\n", prompt + issued(3)},
         {"the number ends at letters, which are left unread", "12abc\n", prompt + issued(2)},
         {"no line end after the number", "25", prompt + issued(3)},
-    });
+    };
+    harness::expectSessions(PROGRAM, sessions);
 }
 
 TEST(TicketcountEntry, InvalidValueIsReasked)
 {
-    harness::expectSessions(PROGRAM, {
+    const std::vector<harness::Session> sessions = {
         {"letters", "abc\n25\n", prompt + "abc" + invalid + prompt + issued(3)},
         {"a dollar sign despite the prompt", "$25\n25\n",
          prompt + "$25" + invalid + prompt + issued(3)},
@@ -63,17 +63,19 @@ TEST(TicketcountEntry, InvalidValueIsReasked)
          prompt + " dollars" + invalid + prompt + invalid + prompt + issued(3)},
         {"words that streams do not read as numbers", "inf\nnan\n25\n",
          prompt + "inf" + invalid + prompt + "nan" + invalid + prompt + issued(3)},
-    });
+    };
+    harness::expectSessions(PROGRAM, sessions);
 }
 
 TEST(TicketcountEntry, EndOfInputEndsAtOnce)
 {
-    harness::expectSessions(PROGRAM, {
+    const std::vector<harness::Session> sessions = {
         {"nothing typed", "", prompt},
         {"only blanks typed", " \n\t\n", prompt},
         {"after an invalid value", "abc", prompt + "abc" + invalid + prompt},
         {"inside a number", "-", prompt},
-    });
+    };
+    harness::expectSessions(PROGRAM, sessions);
 }
 
 TEST(TicketcountTerminal, PromptShownBeforeTheReadAndNoPause)
@@ -83,7 +85,8 @@ TEST(TicketcountTerminal, PromptShownBeforeTheReadAndNoPause)
     ASSERT_TRUE(t.waitingForInput());
     t.type("25\n");
     ASSERT_TRUE(t.waitFor(issued(3)));
-    ASSERT_TRUE(t.exited());
-    EXPECT_EQ(t.status(), 0);
+    ASSERT_TRUE(harness::expectEndedCleanly(t));
     EXPECT_EQ(t.screen(), prompt + "25\n" + issued(3));
 }
+
+}  // namespace

@@ -3,25 +3,28 @@
 #include <iostream>
 #include <string>
 
-bool askForAmount(const char* prompt, double& amount);
+template <typename Number>
+bool askForNumber(const char* prompt, Number& value);
 int ticketsFor(double amount);
 
 int main()
 {
     double amount = 0;
-    if (!askForAmount("How much was spent: (no $ sign) ", amount))
+    if (!askForNumber("How much was spent: (no $ sign) ", amount))
         return 0;
     std::cout << "The number of tickets to be issued is " << ticketsFor(amount) << std::endl;
     return 0;
 }
 
-// Writes the prompt and reads a number, asking again after anything that is
-// not one. False if standard input ends first.
-bool askForAmount(const char* prompt, double& amount)
+// Writes the prompt and reads a number; after anything that is not one it
+// shows the rest of that line and asks again. False if standard input ends
+// first.
+template <typename Number>
+bool askForNumber(const char* prompt, Number& value)
 {
     for (;;) {
         std::cout << prompt << std::flush;
-        if (std::cin >> amount)
+        if (std::cin >> value)
             return true;
         if (std::cin.eof())
             return false;
