@@ -28,8 +28,8 @@ int main(int argc, char** argv)
     auto span = static_cast<std::uint64_t>(high - low + 1);
 
     std::vector<long long> values(static_cast<std::size_t>(count));
-    for (auto& value : values)
-        value = low + static_cast<long long>(random() % span);
+    std::generate(values.begin(), values.end(),
+                  [&] { return low + static_cast<long long>(random() % span); });
     if (std::strcmp(shape, "sorted") == 0)
         std::sort(values.begin(), values.end());
     else if (std::strcmp(shape, "reversed") == 0)
@@ -37,8 +37,8 @@ int main(int argc, char** argv)
     else if (std::strcmp(shape, "equal") == 0)
         std::fill(values.begin(), values.end(), values.empty() ? 0 : values[0]);
     else if (std::strcmp(shape, "few") == 0)
-        for (auto& value : values)
-            value = low + (value - low) % 4;
+        std::transform(values.begin(), values.end(), values.begin(),
+                       [&](long long value) { return low + (value - low) % 4; });
     bool padded = std::strcmp(shape, "long") == 0;
 
     std::vector<char> block(1 << 20);
