@@ -73,7 +73,7 @@ package: build
 package-check: package
 	@scripts/ensure-packages lintian:lintian hardening-check:devscripts
 	bash scripts/package-check $(BUILD)
-	bash scripts/reproducible $(BUILD)
+	bash scripts/reproducible
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(LINT_BUILD)
