@@ -1,31 +1,48 @@
 # A thin front over CMake: `make demo` and `make check` are all a newcomer needs.
+MAKEFLAGS  += --no-print-directory
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 LINT_BUILD ?= build-lint
 PREFIX     ?= /usr/local
 JOBS       ?= $(shell nproc)
 
-.PHONY: all build asan demo check memcheck lint bench install package deps clean
+# The time stamps in the package are those of the last commit (outside a git
+# checkout, of the changelog's latest entry), so that every build of one
+# commit gives the same bytes.
+ifndef SOURCE_DATE_EPOCH
+SOURCE_DATE_EPOCH := $(shell git log -1 --format=%ct 2>/dev/null || \
+                       dpkg-parsechangelog -l CHANGELOG -S Timestamp 2>/dev/null)
+endif
+ifneq ($(SOURCE_DATE_EPOCH),)
+export SOURCE_DATE_EPOCH
+endif
+
+CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+
+.PHONY: all build asan demo check memcheck lint bench install package package-check deps clean
 
 all: build
 
 deps:
 	@scripts/ensure-packages g++:g++ cmake:cmake make:make /usr/include/gtest/gtest.h:libgtest-dev \
-	  groff:groff-base dpkg-shlibdeps:dpkg-dev file:file \
+	  groff:groff-base man:man-db dpkg-shlibdeps:dpkg-dev file:file \
 	  localedef:libc-bin /usr/share/i18n/locales/de_DE:locales
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	$(CONFIGURE)
 	cmake --build $(BUILD) -j $(JOBS)
 
 asan: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
-demo: build
+# Only numrep is built; configuring says nothing unless something is wrong.
+demo: deps
+	@$(CONFIGURE) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target numrep
 	@scratch=$$(mktemp -d) && cp examples/numrepin.txt "$$scratch"/ && \
 	  (cd "$$scratch" && "$(CURDIR)/$(BUILD)/numrep" </dev/null) && \
-	  echo "numrep wrote output.txt from examples/numrepin.txt:" && echo && \
+	  echo && echo "numrep wrote output.txt from examples/numrepin.txt:" && echo && \
 	  cat "$$scratch"/output.txt && echo && rm -rf "$$scratch"
 
 check: build asan
@@ -46,8 +63,17 @@ bench: build
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
+# CPack gives the archive's members the modes its own files get: fix them.
 package: build
-	cmake --build $(BUILD) --target package
+	umask 022 && cmake --build $(BUILD) --target package
+
+# The package as Debian would judge it (lintian, hardening-check), and built
+# twice more from copies of the tree at other paths, which must give the
+# same bytes.
+package-check: package
+	@scripts/ensure-packages lintian:lintian hardening-check:devscripts
+	bash scripts/package-check $(BUILD)
+	bash scripts/reproducible
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(LINT_BUILD)

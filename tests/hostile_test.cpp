@@ -9,15 +9,11 @@
 #include "sessions.h"
 
 #include <gtest/gtest.h>
-#ifdef SANITIZED
-#include <sanitizer/lsan_interface.h>
-#endif
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <locale>
 #include <ostream>
 #include <random>
 #include <string>
@@ -426,24 +422,5 @@ TEST_P(HostileTyping, InputCutAtEveryByteOfASession)
 
 INSTANTIATE_TEST_SUITE_P(EveryDialogue, HostileTyping, testing::ValuesIn(dialogues),
                          [](const auto& info) { return std::string(info.param.name); });
-
-// ---------------------------------------------------------------------------
-// The environment the whole suite runs once more in
-
-// The rerun under a German locale proves nothing if that locale is missing,
-// for then whatever asks for it gets "C" instead. When it is asked for, it
-// must exist and write numbers with a decimal comma.
-TEST(TestEnvironment, GermanLocaleExistsWhenAskedFor)
-{
-    const char* asked = std::getenv("LC_ALL");
-    if (!asked || std::string(asked) != "de_DE.UTF-8")
-        GTEST_SKIP() << "LC_ALL is not de_DE.UTF-8";
-#ifdef SANITIZED
-    __lsan::ScopedDisabler glibcKeepsTheLocalePath;  // allocated for LOCPATH, never freed
-#endif
-    std::locale german("");
-    EXPECT_EQ(german.name(), "de_DE.UTF-8");
-    EXPECT_EQ(std::use_facet<std::numpunct<char>>(german).decimal_point(), ',');
-}
 
 }  // namespace

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# install-check.sh BUILD_DIR SOURCE_DIR PROGRAM...
+# install-check.sh BUILD_DIR SOURCE_DIR NAME PROGRAM...
 # Installs the build with `cmake --install` into a scratch prefix and checks
-# that exactly the programs went into bin/ and their manual pages into
-# share/man/man1/, and that an installed program runs.
+# that exactly the programs went into bin/, their manual pages compressed
+# into share/man/man1/, the copyright file and compressed changelog into
+# share/doc/NAME/, and that an installed program runs.
 set -euo pipefail
-build=$1 source=$2; shift 2
+build=$1 source=$2 name=$3; shift 3
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/consolesuite-install.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 prefix=$scratch/prefix
@@ -14,7 +15,11 @@ if ! (unset DESTDIR; "${CMAKE:-cmake}" --install "$build" --prefix "$prefix") >"
 fi
 
 status=0
-expected=$(for p in "$@"; do echo "bin/$p"; echo "share/man/man1/$p.1"; done | LC_ALL=C sort)
+expected=$(
+  {
+    for p in "$@"; do echo "bin/$p"; echo "share/man/man1/$p.1.gz"; done
+    echo "share/doc/$name/copyright"; echo "share/doc/$name/changelog.gz"
+  } | LC_ALL=C sort)
 actual=$(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)
 if [[ $actual != "$expected" ]]; then
   echo "installed files differ from the expected ones (< expected, > installed):"
@@ -23,13 +28,16 @@ if [[ $actual != "$expected" ]]; then
 fi
 for p in "$@"; do
   if [[ ! -x $prefix/bin/$p ]]; then echo "bin/$p is not executable"; status=1; fi
-  if ! cmp -s "$source/$p/$p.1" "$prefix/share/man/man1/$p.1"; then
-    echo "share/man/man1/$p.1 is not $p/$p.1"; status=1
+  if ! gzip -dc "$prefix/share/man/man1/$p.1.gz" 2>/dev/null | cmp -s "$source/$p/$p.1" -; then
+    echo "share/man/man1/$p.1.gz does not hold $p/$p.1"; status=1
   fi
 done
+if ! gzip -dc "$prefix/share/doc/$name/changelog.gz" 2>/dev/null | cmp -s "$source/CHANGELOG" -; then
+  echo "share/doc/$name/changelog.gz does not hold CHANGELOG"; status=1
+fi
 if [[ -x $prefix/bin/salestax ]]; then
   out=$(cd "$scratch" && "$prefix/bin/salestax" </dev/null) || { echo "installed salestax failed"; status=1; }
   [[ $out == *"Program Over"* ]] || { echo "installed salestax printed no receipt"; status=1; }
 fi
-(( status == 0 )) && echo "installed $# programs and $# manual pages under a scratch prefix"
+(( status == 0 )) && echo "installed $# programs, $# manual pages and 2 documents under a scratch prefix"
 exit "$status"
