@@ -283,17 +283,23 @@ TEST(HostileDataFile, AFolderInPlaceOfTheDataFileEndsWithTheMessage)
 }
 
 #ifndef SANITIZED  // the sanitizers need far more stack than a careful program does
-// Both readers run whole on a stack of 64 KiB, as `ulimit -s 64` gives.
+// Both readers run whole on a stack of 64 KiB, as `ulimit -s 64` gives, with
+// enough numbers that numrep's sort goes all its ways.
 TEST(HostileProcess, BothReadersRunOnASmallStack)
 {
     using namespace reference;
+    std::mt19937 random(20261224);
+    std::string numbers;
+    for (int i = 0; i < 300000; ++i)
+        numbers += std::to_string(static_cast<std::int32_t>(random()) >> (i % 32)) + "\n";
+    Values values = datafiles::referenceRead(numbers);
     harness::Options smallStack;
     smallStack.limits = {{RLIMIT_STACK, 64 << 10}};
-    auto report = harness::run(NUMREP, {{"numrepin.txt", "5 3 5"}}, "", smallStack);
-    auto menu = harness::run(MENUSTAT, {{"random.txt", "4 -2 9"}}, "abcdef\n", smallStack);
+    auto report = harness::run(NUMREP, {{"numrepin.txt", numbers}}, "", smallStack);
+    auto menu = harness::run(MENUSTAT, {{"random.txt", numbers}}, "abcdef\n", smallStack);
     ASSERT_TRUE(harness::expectEndedCleanly(report) && harness::expectEndedCleanly(menu));
-    EXPECT_EQ(report.files.at("output.txt"), numrep::referenceReport({5, 3, 5}));
-    EXPECT_EQ(menu.out, menustat::dialogue(menustat::answersFor({4, -2, 9})));
+    expectSameText(report.files.at("output.txt"), numrep::referenceReport(values));
+    EXPECT_EQ(menu.out, menustat::dialogue(menustat::answersFor(values)));
 }
 #endif
 
