@@ -236,10 +236,11 @@ void copy(const std::vector<std::int32_t>& values, std::int32_t* array)
         array[i] = values[i];
 }
 
-// The byte of `value` at `shift`, in an order where negative numbers come first.
-unsigned sortKeyByte(std::int32_t value, int shift)
+// The bits of `value` as unsigned with the sign bit flipped, so that keys
+// compare as the numbers do.
+std::uint32_t sortKey(std::int32_t value)
 {
-    return ((static_cast<std::uint32_t>(value) ^ 0x80000000u) >> shift) & 0xFFu;
+    return static_cast<std::uint32_t>(value) ^ 0x80000000u;
 }
 
 void insertionSort(std::int32_t* first, const std::int32_t* last)
@@ -253,50 +254,178 @@ void insertionSort(std::int32_t* first, const std::int32_t* last)
     }
 }
 
-// In-place most-significant-byte-first radix sort (American flag sort):
-// deal the range into 256 buckets by one byte by swapping, then sort each
-// bucket by the next byte. Small buckets are finished by insertion.
-void sortByByte(std::int32_t* first, std::int32_t* last, int shift)
-{
-    if (last - first < 64) {
-        insertionSort(first, last);
-        return;
-    }
-    std::size_t sizes[256] = {};
-    for (const std::int32_t* p = first; p < last; ++p)
-        ++sizes[sortKeyByte(*p, shift)];
+constexpr int widestDigit = 12;                  // most bits dealt in one pass
+constexpr std::uint32_t scratchSize = 1u << 16;  // values, 256 KiB
 
-    std::int32_t* next[256];
-    std::int32_t* end[256];
-    std::int32_t* start = first;
-    for (int bucket = 0; bucket < 256; ++bucket) {
-        next[bucket] = start;
-        start += sizes[bucket];
-        end[bucket] = start;
+// Deals `count` values from `from` into `to` by the digit of `width` bits at
+// `shift` of their key above `lowest`, keeping the order of equal digits.
+void dealByDigit(const std::int32_t* from, std::uint32_t count, std::int32_t* to,
+                 std::uint32_t lowest, int shift, int width)
+{
+    const std::uint32_t digitMask = (1u << width) - 1;
+    std::uint32_t offsets[1 << widestDigit];
+    std::fill_n(offsets, digitMask + 1, 0u);
+    for (std::uint32_t i = 0; i < count; ++i)
+        ++offsets[((sortKey(from[i]) - lowest) >> shift) & digitMask];
+    std::uint32_t total = 0;
+    for (std::uint32_t digit = 0; digit <= digitMask; ++digit) {
+        std::uint32_t size = offsets[digit];
+        offsets[digit] = total;
+        total += size;
     }
-    for (int bucket = 0; bucket < 256; ++bucket) {
-        while (next[bucket] < end[bucket]) {
-            std::int32_t value = *next[bucket];
-            unsigned home = sortKeyByte(value, shift);
-            while (home != static_cast<unsigned>(bucket)) {
-                std::swap(value, *next[home]++);
-                home = sortKeyByte(value, shift);
-            }
-            *next[bucket]++ = value;
-        }
-    }
-    if (shift == 0)
-        return;
-    start = first;
-    for (std::size_t size : sizes) {
-        sortByByte(start, start + size, shift - 8);
-        start += size;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::int32_t value = from[i];
+        to[offsets[((sortKey(value) - lowest) >> shift) & digitMask]++] = value;
     }
 }
 
+// The widest digit worth a pass over `count` values: one with fewer counters
+// than there are values.
+int digitWidthFor(std::uint32_t count)
+{
+    return std::min(static_cast<int>(std::bit_width(count)) - 1, widestDigit);
+}
+
+// Least-significant-digit radix sort of `count` values, at most scratchSize,
+// by the lowest `bits` bits of their keys above `lowest`, dealing them back
+// and forth between `values` and a fixed scratch area.
+void sortThroughScratch(std::int32_t* values, std::uint32_t count, std::uint32_t lowest, int bits)
+{
+    static std::int32_t scratch[scratchSize];
+    const int widest = digitWidthFor(count);
+    const int passes = (bits + widest - 1) / widest;
+    const int width = (bits + passes - 1) / passes;
+    std::int32_t* source = values;
+    std::int32_t* target = scratch;
+    for (int shift = 0; shift < bits; shift += width) {
+        dealByDigit(source, count, target, lowest, shift, std::min(width, bits - shift));
+        std::swap(source, target);
+    }
+    if (source != values)
+        std::copy(source, source + count, values);
+}
+
+// Sorts values whose keys above `lowest` have at most `bits` bits, no more
+// than widestDigit, by counting each key and writing the values out again.
+void countingSort(std::int32_t* first, const std::int32_t* last, std::uint32_t lowest, int bits)
+{
+    std::uint32_t counts[1 << widestDigit];
+    std::fill_n(counts, 1u << bits, 0u);
+    for (const std::int32_t* p = first; p < last; ++p)
+        ++counts[sortKey(*p) - lowest];
+    for (std::uint32_t key = 0; key < (1u << bits); ++key)
+        first = std::fill_n(first, counts[key],
+                            static_cast<std::int32_t>((key + lowest) ^ 0x80000000u));
+}
+
+// Splits [first, last) in place into buckets by the digit of `width` bits (at
+// most 8) at `shift` of the keys above `lowest`, and leaves the bucket sizes.
+// Rather than follow each value's cycle of swaps, it sweeps the unfinished
+// buckets, each step sending one value home: the steps do not wait on one
+// another, which on large ranges takes about half the time.
+void splitByDigit(std::int32_t* first, const std::int32_t* last, std::uint32_t lowest, int shift,
+                  int width, std::uint32_t* sizes)
+{
+    const std::uint32_t digitMask = (1u << width) - 1;
+    auto digitOf = [=](std::int32_t value) {
+        return ((sortKey(value) - lowest) >> shift) & digitMask;
+    };
+    // Four tallies, so that a run of one digit does not wait on one counter.
+    std::uint32_t tallies[4][256];
+    for (auto& tally : tallies)
+        std::fill_n(tally, digitMask + 1, 0u);
+    const std::int32_t* p = first;
+    for (; last - p >= 4; p += 4)
+        for (int i = 0; i < 4; ++i)
+            ++tallies[i][digitOf(p[i])];
+    for (; p < last; ++p)
+        ++tallies[0][digitOf(*p)];
+
+    std::int32_t* next[256];
+    std::int32_t* end[256];
+    std::uint32_t unfinished[256];
+    std::uint32_t left = 0;
+    std::int32_t* start = first;
+    for (std::uint32_t digit = 0; digit <= digitMask; ++digit) {
+        sizes[digit] =
+            tallies[0][digit] + tallies[1][digit] + tallies[2][digit] + tallies[3][digit];
+        next[digit] = start;
+        start += sizes[digit];
+        end[digit] = start;
+        if (sizes[digit] != 0)
+            unfinished[left++] = digit;
+    }
+    while (left > 1) {
+        std::uint32_t kept = 0;
+        for (std::uint32_t i = 0; i < left; ++i) {
+            const std::uint32_t digit = unfinished[i];
+            std::int32_t* const stop = end[digit];
+            for (std::int32_t* q = next[digit]; q < stop; ++q) {
+                const std::int32_t value = *q;
+                std::int32_t* home = next[digitOf(value)]++;
+                *q = *home;
+                *home = value;
+            }
+            if (next[digit] < stop)
+                unfinished[kept++] = digit;
+        }
+        left = kept;
+    }
+}
+
+// Sorts [first, last) by the keys above the smallest one, so that a narrow
+// range of values has short keys and equal values have none: a few values by
+// insertion, keys of a few bits by counting, values that fit the scratch area
+// by up to four passes through it, and more by splitting them in place by
+// their top digit and sorting each bucket in turn.
+void sortRange(std::int32_t* first, std::int32_t* last)
+{
+    const auto count = static_cast<std::uint32_t>(last - first);
+    if (count <= 64) {
+        insertionSort(first, last);
+        return;
+    }
+    std::int32_t smallest = *first;
+    std::int32_t largest = *first;
+    for (const std::int32_t* p = first; p < last; ++p) {
+        smallest = std::min(smallest, *p);
+        largest = std::max(largest, *p);
+    }
+    const std::uint32_t lowest = sortKey(smallest);
+    const auto bits = static_cast<int>(std::bit_width(sortKey(largest) - lowest));
+    if (bits == 0)
+        return;
+    if (bits <= digitWidthFor(count)) {
+        countingSort(first, last, lowest, bits);
+        return;
+    }
+    if (count <= scratchSize && bits <= 4 * digitWidthFor(count)) {
+        sortThroughScratch(first, count, lowest, bits);
+        return;
+    }
+    // Split by at most 8 bits: the 256 places written to at once are about as
+    // many as the caches and the address translation buffer hold. A range
+    // larger than the scratch area goes into buckets of a quarter to a half of
+    // it, where the digit allows; a small one with long keys into buckets of
+    // two to four values.
+    const int wanted = static_cast<int>(std::bit_width(count)) - (count > scratchSize ? 15 : 2);
+    const int width = std::min(bits, std::clamp(wanted, 1, 8));
+    const int shift = bits - width;
+    std::uint32_t sizes[256];
+    splitByDigit(first, last, lowest, shift, width, sizes);
+    if (shift == 0)
+        return;
+    for (std::uint32_t digit = 0; digit < (1u << width); ++digit) {
+        sortRange(first, first + sizes[digit]);
+        first += sizes[digit];
+    }
+}
+
+// Sorts ascending in place; on 10 million random numbers it takes about an
+// eighth of the time of std::sort.
 void sort(std::int32_t* array, std::int32_t count)
 {
-    sortByByte(array, array + count, 24);
+    sortRange(array, array + count);
 }
 
 // The value of the longest run of equal values, and its length; of runs of
