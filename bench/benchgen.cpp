@@ -1,7 +1,7 @@
 // Writes COUNT seeded pseudo-random whole numbers from LOW to HIGH, one a
 // line, to standard output. The same arguments always give the same file.
 // SHAPE, random by default, gives the awkward files a sort or a reader may
-// stumble on: sorted, reversed, all equal, only four distinct values, or long
+// stumble on: sorted, reversed, all equal, four distinct values, or long
 // tokens (every number padded with zeros to 30 digits).
 #include <algorithm>
 #include <charconv>
@@ -36,9 +36,14 @@ int main(int argc, char** argv)
         std::sort(values.begin(), values.end(), std::greater<>());
     else if (std::strcmp(shape, "equal") == 0)
         std::fill(values.begin(), values.end(), values.empty() ? 0 : values[0]);
-    else if (std::strcmp(shape, "few") == 0)
-        std::transform(values.begin(), values.end(), values.begin(),
-                       [&](long long value) { return low + (value - low) % 4; });
+    else if (std::strcmp(shape, "few") == 0 && count >= 4) {
+        // Four of the random values, so that the numbers are as long as in
+        // the random file and only the sorting differs.
+        const std::vector<long long> four(values.begin(), values.begin() + 4);
+        std::transform(values.begin(), values.end(), values.begin(), [&](long long value) {
+            return four[static_cast<std::uint64_t>(value - low) % 4];
+        });
+    }
     bool padded = std::strcmp(shape, "long") == 0;
 
     std::vector<char> block(1 << 20);
