@@ -291,7 +291,7 @@ TEST(HostileProcess, BothReadersRunOnASmallStack)
     std::mt19937 random(20261224);
     std::string numbers;
     for (int i = 0; i < 300000; ++i)
-        numbers += std::to_string(static_cast<std::int32_t>(random()) >> (i % 32)) + "\n";
+        numbers += std::to_string(static_cast<std::int32_t>(random()) / (1 << (i % 31))) + "\n";
     Values values = datafiles::referenceRead(numbers);
     harness::Options smallStack;
     smallStack.limits = {{RLIMIT_STACK, 64 << 10}};
