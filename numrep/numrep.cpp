@@ -243,12 +243,16 @@ std::uint32_t sortKey(std::int32_t value)
     return static_cast<std::uint32_t>(value) ^ 0x80000000u;
 }
 
-void insertionSort(std::int32_t* first, const std::int32_t* last)
+void insertionSort(std::int32_t* first, std::int32_t* last)
 {
-    for (std::int32_t* i = first + 1; i < last; ++i) {
+    if (last - first < 2)
+        return;
+    // The smallest value first, so that no insertion runs past the front.
+    std::iter_swap(first, std::min_element(first, last));
+    for (std::int32_t* i = first + 2; i < last; ++i) {
         std::int32_t value = *i;
         std::int32_t* hole = i;
-        for (; hole > first && hole[-1] > value; --hole)
+        for (; hole[-1] > value; --hole)
             *hole = hole[-1];
         *hole = value;
     }
