@@ -464,7 +464,8 @@ void calculateMode(const std::int32_t* array, std::int32_t count, std::int32_t& 
 // next write covers. Hand-written because it takes about half the time of
 // std::to_chars on random numbers (170 against 320 ms for 20 million on the
 // bench machine): the digits are formed in a register and stored whole, with
-// no branch on the sign or the length of all but the largest tenth of values.
+// no branch on the sign and one on the length, whether the value has more
+// than eight digits, which most numbers of a file answer alike.
 char* writeDecimal(char* out, std::int32_t value)
 {
     if constexpr (std::endian::native != std::endian::little)
