@@ -8,13 +8,17 @@
 #include <fstream>
 #include <iostream>
 #include <limits>
+#include <numeric>
 
 bool readFigures(std::int32_t& largest, std::int32_t& smallest, std::int64_t& sum,
                  std::int64_t& count);
 template <typename Take>
 bool readNumbers(const char* name, Take take);
+inline int takeShortNumber(const char* p, const char* end, std::int32_t& value);
 unsigned digitValue(char c);
 bool takeEightDigits(const char* p, std::int64_t& value);
+std::uint64_t nonDigitBytes(std::uint64_t bytes);
+std::uint64_t valueOfDigits(std::uint64_t digits);
 void writeMenu();
 void writeAnswer(const char* text, std::int64_t value);
 int endWithMessage(const char* message);
@@ -88,11 +92,12 @@ bool readFigures(std::int32_t& largest, std::int32_t& smallest, std::int64_t& su
     smallest = std::numeric_limits<std::int32_t>::max();
     sum = 0;
     count = 0;
-    return readNumbers("random.txt", [&](std::int32_t value) {
-        largest = std::max(largest, value);
-        smallest = std::min(smallest, value);
-        sum += value;
-        ++count;
+    return readNumbers("random.txt", [&](const std::int32_t* first, const std::int32_t* last) {
+        const auto [low, high] = std::minmax_element(first, last);
+        smallest = std::min(smallest, *low);
+        largest = std::max(largest, *high);
+        sum = std::accumulate(first, last, sum);
+        count += last - first;
     });
 }
 
@@ -100,8 +105,9 @@ bool readFigures(std::int32_t& largest, std::int32_t& smallest, std::int64_t& su
 // would in the C locale, but straight from large blocks of the file: skip
 // blanks, tabs and line ends, take an optional sign and decimal digits, and
 // stop for good at the end of the file or where no number that fits in 32
-// bits stands. Hands each number to `take`, in file order. False if the file
-// cannot be opened.
+// bits stands. Hands the numbers to `take` in file order, those of each block
+// at once as a range, so that what it does with them runs in a tight loop of
+// its own. False if the file cannot be opened.
 template <typename Take>
 bool readNumbers(const char* name, Take take)
 {
@@ -112,8 +118,13 @@ bool readNumbers(const char* name, Take take)
     constexpr std::int64_t largestMagnitude = std::int64_t{1} << 31;  // that of INT32_MIN
     constexpr std::streamsize blockSize = 1 << 16;
     // Static, so that a small stack is enough. The block is followed by zero
-    // bytes: the first stops every scan, and all are room for an eight-byte load.
-    static char block[blockSize + 8];
+    // bytes, the first of which stops every scan, and it has room on both sides
+    // for the sixteen-byte loads of takeShortNumber. A block holds at most one
+    // number in two bytes, and the end of one begun in the block before.
+    static char buffer[16 + blockSize + 16];
+    static std::int32_t numbers[blockSize / 2 + 2];
+    char* const block = buffer + 16;
+    std::int32_t* taken = numbers;
     std::int64_t magnitude = 0;
     bool negative = false;
     bool signTaken = false;
@@ -123,30 +134,27 @@ bool readNumbers(const char* name, Take take)
     auto endNumber = [&] {
         if (!negative && magnitude == largestMagnitude)
             return false;
-        take(static_cast<std::int32_t>(negative ? -magnitude : magnitude));
+        *taken++ = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
         magnitude = 0;
         negative = signTaken = digitsTaken = false;
         return true;
     };
-
-    for (;;) {
-        // The stream's read, not its buffer's: a failed read (the data file is
-        // a folder, say) then ends the reading instead of throwing.
-        file.read(block, blockSize);
-        std::streamsize got = file.gcount();
-        if (got <= 0)
-            break;
-        std::fill(block + got, block + got + 8, '\0');
-        const char* p = block;
-        const char* const end = block + got;
-        // A number cut by the end of the block goes on in the next one: its
-        // sign and digits so far are kept outside this loop.
+    // Takes the numbers of the block that ends at `end`, from `p`; false where
+    // the reading ends for good. A number cut by the end of the block goes on
+    // in the next one: its sign and digits so far are kept outside.
+    auto readBlock = [&](const char* p, const char* end) {
         for (;;) {
             if (!signTaken && !digitsTaken) {
                 while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
                     ++p;
                 if (p == end)
-                    break;
+                    return true;
+                std::int32_t value = 0;
+                if (const int length = takeShortNumber(p, end, value); length != 0) {
+                    *taken++ = value;
+                    p += length;
+                    continue;
+                }
                 if (*p == '-' || *p == '+') {
                     signTaken = true;
                     negative = *p++ == '-';
@@ -155,24 +163,89 @@ bool readNumbers(const char* name, Take take)
             for (std::int64_t eight; takeEightDigits(p, eight); p += 8) {
                 magnitude = magnitude * 100000000 + eight;
                 if (magnitude > largestMagnitude)
-                    return true;
+                    return false;
                 digitsTaken = true;
             }
             for (unsigned digit; (digit = digitValue(*p)) < 10; ++p) {
                 magnitude = magnitude * 10 + digit;
                 if (magnitude > largestMagnitude)
-                    return true;
+                    return false;
                 digitsTaken = true;
             }
             if (p == end)
-                break;
-            if (!digitsTaken || !endNumber())
                 return true;
+            if (!digitsTaken || !endNumber())
+                return false;
         }
+    };
+    auto handOver = [&] {
+        if (taken != numbers)
+            take(static_cast<const std::int32_t*>(numbers),
+                 static_cast<const std::int32_t*>(taken));
+        taken = numbers;
+    };
+
+    bool reading = true;
+    while (reading) {
+        // The stream's read, not its buffer's: a failed read (the data file is
+        // a folder, say) then ends the reading instead of throwing.
+        file.read(block, blockSize);
+        const std::streamsize got = file.gcount();
+        if (got <= 0)
+            break;
+        std::fill(block + got, block + got + 16, '\0');
+        reading = readBlock(block, block + got);
+        handOver();
     }
-    if (digitsTaken)
-        endNumber();  // the last number ends with the file
+    if (reading && digitsTaken && endNumber())  // the last number ends with the file
+        handOver();
     return true;
+}
+
+// The length of the number, with or without its sign, of one to ten digits
+// that starts at `p`, ends before `end` and fits in 32 bits, whose value is
+// then in `value`; 0 where no such number starts. Most numbers of a large
+// file are such. This takes them with no branch on their sign or on how many
+// digits they have, which in a file of mixed numbers could not be foreseen;
+// anything else is left to the byte loop. Inline, since a call for each
+// number would take longer than the number.
+inline int takeShortNumber(const char* p, const char* end, std::int32_t& value)
+{
+    if constexpr (std::endian::native != std::endian::little)
+        return 0;  // the arithmetic below takes the first byte as the lowest
+    std::uint64_t first = 0;
+    std::uint64_t second = 0;
+    std::memcpy(&first, p, 8);
+    std::memcpy(&second, p + 8, 8);
+    const bool negative = *p == '-';
+    const int signLength = negative | (*p == '+');
+    // The first byte that is no digit, a sign in front aside, ends the number.
+    const std::uint64_t firstEnds = nonDigitBytes(first) & ~(std::uint64_t{0x80} * signLength);
+    const int numberLength = firstEnds != 0 ? std::countr_zero(firstEnds) / 8
+                                            : 8 + std::countr_zero(nonDigitBytes(second)) / 8;
+    const int length = numberLength - signLength;
+    if (length <= 0 || length > 10 || p + numberLength >= end)
+        return 0;
+
+    const char* const digits = p + signLength;
+    const int upper = std::max(length - 8, 0);  // digits before the last eight
+    std::uint64_t lower = 0;
+    std::memcpy(&lower, digits + upper, 8);
+    // The last digits moved to the top of the eight bytes, zeros before them;
+    // what followed them is shifted out.
+    lower = (lower - 0x3030303030303030) << (64 - 8 * (length - upper));
+    // What the first two digits are worth when there are none to two of them
+    // before the last eight; a product by zero drops bytes that are no digits.
+    static constexpr std::uint64_t firstWorth[3] = {0, 1, 10};
+    static constexpr std::uint64_t secondWorth[3] = {0, 0, 1};
+    const std::uint64_t upperValue =
+        digitValue(digits[0]) * firstWorth[upper] + digitValue(digits[1]) * secondWorth[upper];
+    const std::uint64_t magnitude = upperValue * 100000000 + valueOfDigits(lower);
+    if (magnitude > (std::uint64_t{1} << 31) - !negative)
+        return 0;
+    const auto signedMagnitude = static_cast<std::int64_t>(magnitude);
+    value = static_cast<std::int32_t>(negative ? -signedMagnitude : signedMagnitude);
+    return numberLength;
 }
 
 // The value of `c` as a decimal digit; 10 or more if it is none.
@@ -182,25 +255,37 @@ unsigned digitValue(char c)
 }
 
 // True if the eight bytes at `p` are all decimal digits, whose value is then
-// in `value`. Most numbers in a large file have eight digits or more, and
-// eight at a time take far fewer steps than one at a time.
+// in `value`. Eight at a time take far fewer steps than one at a time.
 bool takeEightDigits(const char* p, std::int64_t& value)
 {
     if constexpr (std::endian::native != std::endian::little)
         return false;  // the arithmetic below takes the first byte as the lowest
     std::uint64_t bytes = 0;
     std::memcpy(&bytes, p, 8);
-    constexpr std::uint64_t zeros = 0x3030303030303030;
-    // A byte below '0' borrows into its top bit, one above '9' carries into it.
-    if (((bytes + 0x4646464646464646) | (bytes - zeros)) & 0x8080808080808080)
+    if (nonDigitBytes(bytes) != 0)
         return false;
-    bytes -= zeros;
-    bytes = bytes * 10 + (bytes >> 8);  // pairs of digits
-    bytes = ((bytes & 0x000000FF000000FF) * (100 + (1000000ULL << 32)) +
-             ((bytes >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32))) >>
-            32;
-    value = static_cast<std::int64_t>(bytes & 0xFFFFFFFF);
+    value = static_cast<std::int64_t>(valueOfDigits(bytes - 0x3030303030303030));
     return true;
+}
+
+// The top bit of each byte of `bytes` that is no decimal digit, certainly of
+// the lowest one: a byte below '0' borrows into its top bit, one above '9'
+// carries into it, and bytes above one of those may be marked wrongly.
+std::uint64_t nonDigitBytes(std::uint64_t bytes)
+{
+    return ((bytes + 0x4646464646464646) | (bytes - 0x3030303030303030)) & 0x8080808080808080;
+}
+
+// The value of eight decimal digits given as the byte values 0 to 9, the
+// first in the lowest byte: pairs of digits, then pairs of pairs, by
+// multiplications in all lanes at once.
+std::uint64_t valueOfDigits(std::uint64_t digits)
+{
+    digits = digits * 10 + (digits >> 8);
+    digits = ((digits & 0x000000FF000000FF) * (100 + (1000000ULL << 32)) +
+              ((digits >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32))) >>
+             32;
+    return digits & 0xFFFFFFFF;
 }
 
 void writeMenu()

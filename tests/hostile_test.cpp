@@ -224,10 +224,11 @@ TEST(ReaderTable, EveryByteWhereAReaderDecides)
     expectBothReadWhatStreamExtractionReads(readAsStreamExtraction(files));
 }
 
-// A lone sign, and a sign with its digits, at every offset near each power
-// of two from 4 KiB to 4 MiB, so that whatever size of block a reader takes,
-// one of them ends a block and what follows begins the next.
-TEST(ReaderTable, SignsAtTheEndsOfReadBlocks)
+// A lone sign, a sign with a digit and a sign with nine digits, at every
+// offset near each power of two from 4 KiB to 4 MiB, so that whatever size of
+// block a reader takes, one of them is cut by the end of a block and what
+// follows begins the next.
+TEST(ReaderTable, NumbersAndSignsAtTheEndsOfReadBlocks)
 {
     std::vector<DataFile> files;
     for (std::size_t power = 4096; power <= (4u << 20); power *= 2)
@@ -236,7 +237,9 @@ TEST(ReaderTable, SignsAtTheEndsOfReadBlocks)
             before[0] = '1';
             std::string offset = std::to_string(at);
             files.push_back({"a lone sign at offset " + offset, before + "- 5"});
-            files.push_back({"a sign with digits at offset " + offset, before + "-7 5"});
+            files.push_back({"a sign with a digit at offset " + offset, before + "-7 5"});
+            files.push_back(
+                {"a sign with nine digits at offset " + offset, before + "-123456789 5"});
         }
     expectBothReadWhatStreamExtractionReads(readAsStreamExtraction(files));
 }

@@ -6,6 +6,8 @@
 #include "sessions.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -186,6 +188,26 @@ harness::Options fileSizeLimit(long long bytes)
     harness::Options options;
     options.limits = {{RLIMIT_FSIZE, bytes}};
     return options;
+}
+
+// The report's disk blocks are reserved before it is written; those it does
+// not fill must not stay with the file. output.txt links to a file outside
+// the run's folder, so that its blocks can be counted afterwards.
+TEST(NumrepReport, KeepsNoDiskBlocksBeyondItsEnd)
+{
+    const auto target = std::filesystem::temp_directory_path() /
+                        ("numrep-blocks-" + std::to_string(getpid()) + ".txt");
+    auto linkToTarget = [&](const std::filesystem::path& folder) {
+        std::filesystem::create_symlink(target, folder / "output.txt");
+    };
+    auto run = harness::run(PROGRAM, {{"numrepin.txt", manyNumbers}}, "", preparedBy(linkToTarget));
+    harness::expectEndedCleanly(run);
+    struct stat written {};
+    ASSERT_EQ(stat(target.c_str(), &written), 0);
+    std::filesystem::remove(target);
+    EXPECT_EQ(written.st_size,
+              static_cast<off_t>(referenceReport(datafiles::referenceRead(manyNumbers)).size()));
+    EXPECT_LE(written.st_blocks * 512, written.st_size + (64 << 10));
 }
 
 TEST(NumrepFailures, MessageAndPause)
