@@ -25,6 +25,7 @@ std::int64_t readInput(std::vector<std::int32_t>& values, std::int32_t& count);
 void reserveForFile(const char* name, std::vector<std::int32_t>& values);
 template <typename Take>
 bool readNumbers(const char* name, Take take);
+std::int32_t* takeShortNumbers(const char*& p, const char* end, std::int32_t* taken);
 inline int takeShortNumber(const char* p, const char* end, std::int32_t& value);
 unsigned digitValue(char c);
 bool takeEightDigits(const char* p, std::int64_t& value);
@@ -177,16 +178,9 @@ bool readNumbers(const char* name, Take take)
     auto readBlock = [&](const char* p, const char* end) {
         for (;;) {
             if (!signTaken && !digitsTaken) {
-                while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
-                    ++p;
+                taken = takeShortNumbers(p, end, taken);
                 if (p == end)
                     return true;
-                std::int32_t value = 0;
-                if (const int length = takeShortNumber(p, end, value); length != 0) {
-                    *taken++ = value;
-                    p += length;
-                    continue;
-                }
                 if (*p == '-' || *p == '+') {
                     signTaken = true;
                     negative = *p++ == '-';
@@ -234,6 +228,27 @@ bool readNumbers(const char* name, Take take)
     return true;
 }
 
+// Takes numbers into `taken` from `p` on, skipping the blanks before each,
+// for as long as takeShortNumber takes them, and leaves `p` where it stopped.
+// Returns the end of the numbers taken. A function of its own, so that the
+// state of the byte loop does not crowd this loop, which takes most numbers.
+std::int32_t* takeShortNumbers(const char*& p, const char* end, std::int32_t* taken)
+{
+    const char* next = p;
+    for (;;) {
+        while (*next == ' ' || (*next >= '\t' && *next <= '\r'))
+            ++next;
+        std::int32_t value = 0;
+        const int length = takeShortNumber(next, end, value);
+        if (length == 0)
+            break;
+        *taken++ = value;
+        next += length;
+    }
+    p = next;
+    return taken;
+}
+
 // The length of the number, with or without its sign, of one to ten digits
 // that starts at `p`, ends before `end` and fits in 32 bits, whose value is
 // then in `value`; 0 where no such number starts. Most numbers of a large
@@ -256,7 +271,7 @@ inline int takeShortNumber(const char* p, const char* end, std::int32_t& value)
     const int numberLength = firstEnds != 0 ? std::countr_zero(firstEnds) / 8
                                             : 8 + std::countr_zero(nonDigitBytes(second)) / 8;
     const int length = numberLength - signLength;
-    if (length <= 0 || length > 10 || p + numberLength >= end)
+    if (length <= 0 || length > 10 || numberLength >= end - p)
         return 0;
 
     const char* const digits = p + signLength;
@@ -266,12 +281,12 @@ inline int takeShortNumber(const char* p, const char* end, std::int32_t& value)
     // The last digits moved to the top of the eight bytes, zeros before them;
     // what followed them is shifted out.
     lower = (lower - 0x3030303030303030) << (64 - 8 * (length - upper));
-    // What the first two digits are worth when there are none to two of them
-    // before the last eight; a product by zero drops bytes that are no digits.
-    static constexpr std::uint64_t firstWorth[3] = {0, 1, 10};
-    static constexpr std::uint64_t secondWorth[3] = {0, 0, 1};
-    const std::uint64_t upperValue =
-        digitValue(digits[0]) * firstWorth[upper] + digitValue(digits[1]) * secondWorth[upper];
+    // The first two digits are worth 0 and 0, 1 and 0, or 10 and 1 with none,
+    // one or two digits before the last eight; a product by zero drops bytes
+    // that are no digits.
+    const auto upperCount = static_cast<std::uint64_t>(upper);
+    const std::uint64_t upperValue = digitValue(digits[0]) * (upperCount + 8 * (upperCount >> 1)) +
+                                     digitValue(digits[1]) * (upperCount >> 1);
     const std::uint64_t magnitude = upperValue * 100000000 + valueOfDigits(lower);
     if (magnitude > (std::uint64_t{1} << 31) - !negative)
         return 0;
