@@ -1,15 +1,15 @@
-# numrep on the data file, beside datamash computing the same figures and a
-# plain numeric sort, the floor of reading the file and writing a report of
-# its size, on two cores, and on the awkward shapes.
+# numrep on the data file, by turns with datamash computing the same figures,
+# beside a plain numeric sort, the floor of reading the file and writing a
+# report of its size, on two cores, and on the awkward shapes.
 echo
 echo "numrep: report of $count numbers"
 scratch=$(mktemp -d)
 ln -s "$data" "$scratch/numrepin.txt"
-timed "numrep" /dev/null "$scratch" "$build/numrep"
-numrep_seconds=$seconds numrep_peak=$peak
+datamash=(datamash mean 1 median 1 mode 1 count 1)
+timed "numrep" /dev/null "$scratch" "$build/numrep" \
+  -- "datamash mean median mode count" "$data" "$scratch" "${datamash[@]}"
+numrep_seconds=$seconds numrep_peak=$peak datamash_seconds=$seconds2
 report_bytes=$(stat -c %s "$scratch/output.txt")
-timed "datamash mean median mode count" "$data" "$scratch" datamash mean 1 median 1 mode 1 count 1
-datamash_seconds=$seconds
 timed "sort -n" /dev/null "$scratch" sort -n "$data" -o "$scratch/sorted.txt"
 sort_seconds=$seconds
 rm -f "$scratch/sorted.txt"
@@ -23,9 +23,8 @@ echo "  numrep / sort -n:  $(ratio "$numrep_seconds" "$sort_seconds")"
 echo "  numrep / floor of its input and output: $(ratio "$numrep_seconds" "$(awk -v a="$read_seconds" -v b="$seconds" 'BEGIN { print a + b }')")"
 budget=$(( (8 * count + 8 * 1024 * 1024) / 1024 ))
 echo "  numrep peak memory: $numrep_peak KiB ($(ratio "$(( numrep_peak * 1024 ))" "$count") bytes a value; goal: at most $budget KiB, 8 bytes a value + 8 MiB)"
-timed "numrep on 2 cores" /dev/null "$scratch" "${twoCores[@]}" "$build/numrep"
-two_cores_seconds=$seconds
-timed "datamash on 2 cores" "$data" "$scratch" "${twoCores[@]}" datamash mean 1 median 1 mode 1 count 1
-echo "  on 2 cores, numrep / datamash: $(ratio "$two_cores_seconds" "$seconds")   (goal: at most 0.06)"
-shapes numrep numrepin.txt /dev/null "$numrep_seconds"
+timed "numrep on 2 cores" /dev/null "$scratch" "${twoCores[@]}" "$build/numrep" \
+  -- "datamash on 2 cores" "$data" "$scratch" "${twoCores[@]}" "${datamash[@]}"
+echo "  on 2 cores, numrep / datamash: $(ratio "$seconds" "$seconds2")   (goal: at most 0.06)"
+shapes numrep numrepin.txt /dev/null
 rm -rf "$scratch"

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <limits>
 #include <memory>
@@ -531,10 +532,19 @@ void sortRange(std::int32_t* first, std::int32_t* last)
 }
 
 // Sorts ascending in place; on 10 million random numbers it takes about an
-// eighth of the time of std::sort.
+// eighth of the time of std::sort. Values already in order, or in reverse
+// order, as data files often are, take one pass; in any other order the
+// first values out of order end the check at once.
 void sort(std::int32_t* array, std::int32_t count)
 {
-    sortRange(array, array + count);
+    std::int32_t* const last = array + count;
+    if (std::is_sorted(array, last))
+        return;
+    if (std::is_sorted(array, last, std::greater<>())) {
+        std::reverse(array, last);
+        return;
+    }
+    sortRange(array, last);
 }
 
 // The value of the longest run of equal values, and its length; of runs of
@@ -619,11 +629,13 @@ void writeNumberBlock(const std::int32_t* numbers, std::size_t size, std::ofstre
     // writes of 64 KiB take a tenth longer for a large report.
     static char block[1 << 20];
     char* out = block;
-    char* const full = block + sizeof block - 32;  // room for one more number
-    for (std::size_t i = 0; i < size; ++i) {
-        out = writeDecimal(out, numbers[i]);
-        *out++ = ' ';
-        if ((i + 1) % 15 == 0)
+    char* const full = block + sizeof block - 256;  // room for one more line of fifteen
+    for (std::size_t i = 0; i < size;) {
+        for (const std::size_t lineEnd = std::min(size, i + 15); i < lineEnd; ++i) {
+            out = writeDecimal(out, numbers[i]);
+            *out++ = ' ';
+        }
+        if (i % 15 == 0)
             *out++ = '\n';
         if (out >= full) {
             report.write(block, out - block);
