@@ -282,12 +282,13 @@ inline int takeShortNumber(const char* p, const char* end, std::int32_t& value)
     // The last digits moved to the top of the eight bytes, zeros before them;
     // what followed them is shifted out.
     lower = (lower - 0x3030303030303030) << (64 - 8 * (length - upper));
-    // The first two digits are worth 0 and 0, 1 and 0, or 10 and 1 with none,
-    // one or two digits before the last eight; a product by zero drops bytes
-    // that are no digits.
-    const auto upperCount = static_cast<std::uint64_t>(upper);
-    const std::uint64_t upperValue = digitValue(digits[0]) * (upperCount + 8 * (upperCount >> 1)) +
-                                     digitValue(digits[1]) * (upperCount >> 1);
+    // The digits before the last eight, at the top of two bytes in the same
+    // way, and their value as a pair of digits is formed.
+    std::uint16_t firstTwo = 0;
+    std::memcpy(&firstTwo, digits, 2);
+    const std::uint64_t upperDigits =
+        ((firstTwo - std::uint64_t{0x3030}) << (16 - 8 * upper)) & 0xFFFF;
+    const std::uint64_t upperValue = (upperDigits * 10 + (upperDigits >> 8)) & 0xFF;
     const std::uint64_t magnitude = upperValue * 100000000 + valueOfDigits(lower);
     if (magnitude > (std::uint64_t{1} << 31) - !negative)
         return 0;
