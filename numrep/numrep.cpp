@@ -2,6 +2,7 @@
 // to output.txt: the values as read, their average, the values sorted, their
 // median, their mode and how often it occurs, and how many there are.
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 
 std::int64_t readInput(std::vector<std::int32_t>& values, std::int32_t& count);
 void reserveForFile(const char* name, std::vector<std::int32_t>& values);
+void askForLargePages(void* start, std::size_t bytes);
 template <typename Take>
 bool readNumbers(const char* name, Take take);
 std::int32_t* takeShortNumbers(const char*& p, const char* end, std::int32_t* taken);
@@ -66,8 +68,10 @@ int main()
     std::unique_ptr<std::int32_t[]> sorted;
     try {
         total = readInput(values, count);
-        if (count > 0)
+        if (count > 0) {
             sorted = std::make_unique_for_overwrite<std::int32_t[]>(count);
+            askForLargePages(sorted.get(), sizeof(std::int32_t) * static_cast<std::size_t>(count));
+        }
     } catch (const std::bad_alloc&) {
         return endWithMessage("Not enough memory to read numrepin.txt.  Program ending\n\n");
     }
@@ -131,8 +135,26 @@ void reserveForFile(const char* name, std::vector<std::int32_t>& values)
         return;
     try {
         values.reserve(std::min<std::uintmax_t>(size / 2 + 1, values.max_size()));
+        askForLargePages(values.data(), sizeof(std::int32_t) * values.capacity());
     } catch (const std::bad_alloc&) {
     }
+}
+
+// Asks for pages of 2 MiB over the whole such pages inside the `bytes` from
+// `start`, where the system gives them on request: the first touch of each
+// then maps 2 MiB at once instead of 4 KiB, and ten million values take 20
+// page faults instead of 10,000, which on a virtual machine cost more than
+// filling the memory. Unfilled pages of the range still cost nothing, and a
+// list filled halfway costs at most one large page more than before.
+void askForLargePages(void* start, std::size_t bytes)
+{
+#ifdef MADV_HUGEPAGE
+    constexpr std::size_t large = std::size_t{2} << 20;
+    const std::size_t before = (large - reinterpret_cast<std::uintptr_t>(start) % large) % large;
+    if (bytes >= before + large)
+        madvise(static_cast<char*>(start) + before, (bytes - before) / large * large,
+                MADV_HUGEPAGE);
+#endif
 }
 
 // Reads the whole numbers of the data file `name` exactly as `file >> int`
