@@ -388,6 +388,7 @@ void insertionSort(std::int32_t* first, std::int32_t* last)
 }
 
 constexpr int widestDigit = 12;                  // most bits dealt in one pass
+constexpr int widestSplit = 9;                   // most bits split by in place
 constexpr std::uint32_t scratchSize = 1u << 16;  // values, 256 KiB
 
 // Deals `count` values from `from` into `to` by the digit of `width` bits at
@@ -396,7 +397,7 @@ void dealByDigit(const std::int32_t* from, std::uint32_t count, std::int32_t* to
                  std::uint32_t lowest, int shift, int width)
 {
     const std::uint32_t digitMask = (1u << width) - 1;
-    std::uint32_t offsets[1 << widestDigit];
+    static std::uint32_t offsets[1 << widestDigit];  // static: see sortRange
     std::fill_n(offsets, digitMask + 1, 0u);
     for (std::uint32_t i = 0; i < count; ++i)
         ++offsets[((sortKey(from[i]) - lowest) >> shift) & digitMask];
@@ -442,7 +443,7 @@ void sortThroughScratch(std::int32_t* values, std::uint32_t count, std::uint32_t
 // than widestDigit, by counting each key and writing the values out again.
 void countingSort(std::int32_t* first, const std::int32_t* last, std::uint32_t lowest, int bits)
 {
-    std::uint32_t counts[1 << widestDigit];
+    static std::uint32_t counts[1 << widestDigit];  // static: see sortRange
     std::fill_n(counts, 1u << bits, 0u);
     for (const std::int32_t* p = first; p < last; ++p)
         ++counts[sortKey(*p) - lowest];
@@ -452,7 +453,7 @@ void countingSort(std::int32_t* first, const std::int32_t* last, std::uint32_t l
 }
 
 // Splits [first, last) in place into buckets by the digit of `width` bits (at
-// most 8) at `shift` of the keys above `lowest`, and leaves the bucket sizes.
+// most widestSplit) at `shift` of the keys above `lowest`, and leaves the bucket sizes.
 // Rather than follow each value's cycle of swaps, it sweeps the unfinished
 // buckets, each step sending one value home: the steps do not wait on one
 // another, which on large ranges takes about half the time.
@@ -464,7 +465,8 @@ void splitByDigit(std::int32_t* first, const std::int32_t* last, std::uint32_t l
         return ((sortKey(value) - lowest) >> shift) & digitMask;
     };
     // Four tallies, so that a run of one digit does not wait on one counter.
-    std::uint32_t tallies[4][256];
+    // These tables are static: see sortRange.
+    static std::uint32_t tallies[4][1 << widestSplit];
     for (auto& tally : tallies)
         std::fill_n(tally, digitMask + 1, 0u);
     const std::int32_t* p = first;
@@ -474,9 +476,9 @@ void splitByDigit(std::int32_t* first, const std::int32_t* last, std::uint32_t l
     for (; p < last; ++p)
         ++tallies[0][digitOf(*p)];
 
-    std::int32_t* next[256];
-    std::int32_t* end[256];
-    std::uint32_t unfinished[256];
+    static std::int32_t* next[1 << widestSplit];
+    static std::int32_t* end[1 << widestSplit];
+    static std::uint32_t unfinished[1 << widestSplit];
     std::uint32_t left = 0;
     std::int32_t* start = first;
     for (std::uint32_t digit = 0; digit <= digitMask; ++digit) {
@@ -510,7 +512,9 @@ void splitByDigit(std::int32_t* first, const std::int32_t* last, std::uint32_t l
 // range of values has short keys and equal values have none: a few values by
 // insertion, keys of a few bits by counting, values that fit the scratch area
 // by up to four passes through it, and more by splitting them in place by
-// their top digit and sorting each bucket in turn.
+// their top digit and sorting each bucket in turn. The tables of the steps
+// are static, since the steps may be inlined here, and every level of the
+// recursion would then hold them all on a stack that may be small.
 void sortRange(std::int32_t* first, std::int32_t* last)
 {
     const auto count = static_cast<std::uint32_t>(last - first);
@@ -520,7 +524,8 @@ void sortRange(std::int32_t* first, std::int32_t* last)
     }
     std::int32_t smallest = *first;
     std::int32_t largest = *first;
-    for (const std::int32_t* p = first; p < last; ++p) {
+    // From the second value, which lets the compiler take four at a time.
+    for (const std::int32_t* p = first + 1; p < last; ++p) {
         smallest = std::min(smallest, *p);
         largest = std::max(largest, *p);
     }
@@ -536,15 +541,16 @@ void sortRange(std::int32_t* first, std::int32_t* last)
         sortThroughScratch(first, count, lowest, bits);
         return;
     }
-    // Split by at most 8 bits: the 256 places written to at once are about as
-    // many as the caches and the address translation buffer hold. A range
-    // larger than the scratch area goes into buckets of a quarter to a half of
-    // it, where the digit allows; a small one with long keys into buckets of
-    // two to four values.
+    // Split by at most 9 bits: the 512 places written to at once are about as
+    // many as the caches and the address translation buffer hold (on 10
+    // million values 9 bits take about a tenth less time than 8, and 10 more). A
+    // range larger than the scratch area goes into buckets of a quarter to a
+    // half of it, where the digit allows; a small one with long keys into
+    // buckets of two to four values.
     const int wanted = static_cast<int>(std::bit_width(count)) - (count > scratchSize ? 15 : 2);
-    const int width = std::min(bits, std::clamp(wanted, 1, 8));
+    const int width = std::min(bits, std::clamp(wanted, 1, widestSplit));
     const int shift = bits - width;
-    std::uint32_t sizes[256];
+    std::uint32_t sizes[1 << widestSplit];
     splitByDigit(first, last, lowest, shift, width, sizes);
     if (shift == 0)
         return;
