@@ -16,7 +16,9 @@ template <typename Take>
 bool readNumbers(const char* name, Take take);
 std::int32_t* takeShortNumbers(const char*& p, const char* end, std::int32_t* taken);
 inline int takeShortNumber(const char* p, const char* end, std::int32_t& value);
-unsigned digitValue(char c);
+int digitRunLength(std::uint64_t firstEnds, std::uint64_t second);
+const char* pastLeadingZeros(const char* digits);
+int takeFewDigits(const char* p, std::int64_t& value);
 bool takeEightDigits(const char* p, std::int64_t& value);
 std::uint64_t nonDigitBytes(std::uint64_t bytes);
 std::uint64_t valueOfDigits(std::uint64_t digits);
@@ -155,10 +157,9 @@ bool readNumbers(const char* name, Take take)
                 taken = takeShortNumbers(p, end, taken);
                 if (p == end)
                     return true;
-                if (*p == '-' || *p == '+') {
-                    signTaken = true;
-                    negative = *p++ == '-';
-                }
+                negative = *p == '-';
+                signTaken = negative | (*p == '+');
+                p += signTaken;
             }
             for (std::int64_t eight; takeEightDigits(p, eight); p += 8) {
                 magnitude = magnitude * 100000000 + eight;
@@ -166,8 +167,11 @@ bool readNumbers(const char* name, Take take)
                     return false;
                 digitsTaken = true;
             }
-            for (unsigned digit; (digit = digitValue(*p)) < 10; ++p) {
-                magnitude = magnitude * 10 + digit;
+            std::int64_t few = 0;
+            for (int count; (count = takeFewDigits(p, few)) != 0; p += count) {
+                static constexpr std::int64_t powersOfTen[8] = {1,     10,     100,     1000,
+                                                                10000, 100000, 1000000, 10000000};
+                magnitude = magnitude * powersOfTen[count] + few;
                 if (magnitude > largestMagnitude)
                     return false;
                 digitsTaken = true;
@@ -241,14 +245,25 @@ inline int takeShortNumber(const char* p, const char* end, std::int32_t& value)
     const bool negative = *p == '-';
     const int signLength = negative | (*p == '+');
     // The first byte that is no digit, a sign in front aside, ends the number.
-    const std::uint64_t firstEnds = nonDigitBytes(first) & ~(std::uint64_t{0x80} * signLength);
-    const int numberLength = firstEnds != 0 ? std::countr_zero(firstEnds) / 8
-                                            : 8 + std::countr_zero(nonDigitBytes(second)) / 8;
-    const int length = numberLength - signLength;
+    // The sign is counted as a '0' in its place: a borrow from its own byte
+    // would mark a '0' after it as no digit.
+    const std::uint64_t signAsZero =
+        first + (std::uint64_t{'0'} - static_cast<unsigned char>(*p)) * signLength;
+    int numberLength = digitRunLength(nonDigitBytes(signAsZero), second);
+    int length = numberLength - signLength;
+    const char* digits = p + signLength;
+    if (length > 10) {
+        // Zeros in front of a long number change nothing: it is measured
+        // again without them.
+        digits = pastLeadingZeros(digits);
+        std::memcpy(&first, digits, 8);
+        std::memcpy(&second, digits + 8, 8);
+        length = digitRunLength(nonDigitBytes(first), second);
+        numberLength = static_cast<int>(digits - p) + length;
+    }
     if (length <= 0 || length > 10 || numberLength >= end - p)
         return 0;
 
-    const char* const digits = p + signLength;
     const int upper = std::max(length - 8, 0);  // digits before the last eight
     std::uint64_t lower = 0;
     std::memcpy(&lower, digits + upper, 8);
@@ -270,10 +285,49 @@ inline int takeShortNumber(const char* p, const char* end, std::int32_t& value)
     return numberLength;
 }
 
-// The value of `c` as a decimal digit; 10 or more if it is none.
-unsigned digitValue(char c)
+// The length of the run of digits that begins the sixteen bytes of `first`
+// and `second`, given the marks of the bytes of `first` that are no digits.
+int digitRunLength(std::uint64_t firstEnds, std::uint64_t second)
 {
-    return static_cast<unsigned>(static_cast<unsigned char>(c)) - unsigned{'0'};
+    return firstEnds != 0 ? std::countr_zero(firstEnds) / 8
+                          : 8 + std::countr_zero(nonDigitBytes(second)) / 8;
+}
+
+// The first digit of the digits at `digits` that is no leading zero, or the
+// last zero where all are zeros, so that a number of zeros keeps one.
+const char* pastLeadingZeros(const char* digits)
+{
+    constexpr std::uint64_t zeros = 0x3030303030303030;
+    std::uint64_t bytes = 0;
+    for (;;) {
+        std::memcpy(&bytes, digits, 8);
+        if (bytes != zeros)
+            break;
+        digits += 8;
+    }
+    digits += std::countr_zero(bytes ^ zeros) / 8;
+    return static_cast<unsigned char>(*digits - '0') < 10 ? digits : digits - 1;
+}
+
+// The number of decimal digits at `p`, none to seven, whose value is then in
+// `value`: those that end a number, after its digits were taken eight at a
+// time, in one step rather than one a digit.
+int takeFewDigits(const char* p, std::int64_t& value)
+{
+    if constexpr (std::endian::native != std::endian::little) {
+        // One at a time, as no eight are taken at once either.
+        const unsigned digit = static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0';
+        value = digit;
+        return digit < 10 ? 1 : 0;
+    }
+    std::uint64_t bytes = 0;
+    std::memcpy(&bytes, p, 8);
+    const int count = std::min(std::countr_zero(nonDigitBytes(bytes)) / 8, 7);
+    // The digits moved to the top, in two shifts, since one of all 64 bits
+    // (no digits) would be undefined.
+    const int half = 32 - 4 * count;
+    value = static_cast<std::int64_t>(valueOfDigits((bytes - 0x3030303030303030) << half << half));
+    return count;
 }
 
 // True if the eight bytes at `p` are all decimal digits, whose value is then

@@ -254,6 +254,20 @@ TEST(ReaderTable, OneBeyondThe32BitLimits)
     expectBothReadWhatStreamExtractionReads(readAsStreamExtraction(files));
 }
 
+// Leading zeros change nothing, however many stand before the digits, with
+// or without a sign, up to the 32-bit limits and one beyond them.
+TEST(ReaderTable, LeadingZeros)
+{
+    std::vector<DataFile> files;
+    for (std::size_t zeros : {1, 2, 7, 8, 9, 15, 16, 17, 21, 40})
+        for (std::string digits : {"0", "7", "12", "688482566", "2147483647", "2147483648"})
+            for (std::string sign : {"", "-", "+"}) {
+                std::string number = sign + std::string(zeros, '0') + digits;
+                files.push_back({number, "5 " + number + " 6 -" + std::string(zeros, '0') + " 7"});
+            }
+    expectBothReadWhatStreamExtractionReads(readAsStreamExtraction(files));
+}
+
 // A folder where the data file should be opens like a file, but every read of
 // it fails: the reading ends there, with the message and the pause.
 TEST(HostileDataFile, AFolderInPlaceOfTheDataFileEndsWithTheMessage)
