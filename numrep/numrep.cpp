@@ -305,9 +305,11 @@ inline int takeShortNumber(const char* p, const char* end, std::int32_t& value)
         // Zeros in front of a long number change nothing: it is measured
         // again without them.
         digits = pastLeadingZeros(digits);
-        std::memcpy(&first, digits, 8);
-        std::memcpy(&second, digits + 8, 8);
-        length = digitRunLength(nonDigitBytes(first), second);
+        std::uint64_t head = 0;
+        std::uint64_t tail = 0;
+        std::memcpy(&head, digits, 8);
+        std::memcpy(&tail, digits + 8, 8);
+        length = digitRunLength(nonDigitBytes(head), tail);
         numberLength = static_cast<int>(digits - p) + length;
     }
     if (length <= 0 || length > 10 || numberLength >= end - p)
