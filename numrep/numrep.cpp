@@ -296,9 +296,8 @@ inline int takeShortNumber(const char* p, const char* end, std::int32_t& value)
     // The first byte that is no digit, a sign in front aside, ends the number.
     // The sign is counted as a '0' in its place: a borrow from its own byte
     // would mark a '0' after it as no digit.
-    const std::uint64_t signAsZero =
-        first + (std::uint64_t{'0'} - static_cast<unsigned char>(*p)) * signLength;
-    int numberLength = digitRunLength(nonDigitBytes(signAsZero), second);
+    first += (std::uint64_t{'0'} - static_cast<unsigned char>(*p)) * signLength;
+    int numberLength = digitRunLength(nonDigitBytes(first), second);
     int length = numberLength - signLength;
     const char* digits = p + signLength;
     if (length > 10) {
