@@ -258,7 +258,7 @@ bool readNumbers(const char* name, Take take)
 // Takes numbers into `taken` from `p` on, skipping the blanks before each,
 // for as long as takeShortNumber takes them, and leaves `p` where it stopped.
 // Returns the end of the numbers taken. A function of its own, so that the
-// state of the byte loop does not crowd this loop, which takes most numbers.
+// state of the general loop does not crowd this loop, which takes most numbers.
 std::int32_t* takeShortNumbers(const char*& p, const char* end, std::int32_t* taken)
 {
     const char* next = p;
@@ -277,12 +277,13 @@ std::int32_t* takeShortNumbers(const char*& p, const char* end, std::int32_t* ta
 }
 
 // The length of the number, with or without its sign, of one to ten digits
-// that starts at `p`, ends before `end` and fits in 32 bits, whose value is
-// then in `value`; 0 where no such number starts. Most numbers of a large
-// file are such. This takes them with no branch on their sign or on how many
-// digits they have, which in a file of mixed numbers could not be foreseen;
-// anything else is left to the byte loop. Inline, since a call for each
-// number would take longer than the number.
+// after any leading zeros, that starts at `p`, ends before `end` and fits in
+// 32 bits, whose value is then in `value`; 0 where no such number starts.
+// Most numbers of a large file are such. This takes them with no branch on
+// their sign or on how many digits they have, which in a file of mixed
+// numbers could not be foreseen; anything else is left to the general loop
+// of readNumbers. Inline, since a call for each number would take longer
+// than the number.
 inline int takeShortNumber(const char* p, const char* end, std::int32_t& value)
 {
     if constexpr (std::endian::native != std::endian::little)
