@@ -20,7 +20,7 @@ timed "floor: writing $(( report_bytes >> 20 )) MiB, as the report (dd)" /dev/nu
 rm -f "$scratch/floor.txt"
 echo "  numrep / datamash: $(ratio "$numrep_seconds" "$datamash_seconds")   (goal: at most 0.06)"
 echo "  numrep / sort -n:  $(ratio "$numrep_seconds" "$sort_seconds")"
-echo "  numrep / floor of its input and output: $(ratio "$numrep_seconds" "$(awk -v a="$read_seconds" -v b="$seconds" 'BEGIN { print a + b }')")"
+echo "  numrep / floor of its input and output: $(ratio "$numrep_seconds" "$read_seconds + $seconds")"
 budget=$(( (8 * count + 8 * 1024 * 1024) / 1024 ))
 echo "  numrep peak memory: $numrep_peak KiB ($(ratio "$(( numrep_peak * 1024 ))" "$count") bytes a value; goal: at most $budget KiB, 8 bytes a value + 8 MiB)"
 timed "numrep on 2 cores" /dev/null "$scratch" "${twoCores[@]}" "$build/numrep" \
