@@ -32,10 +32,9 @@ std::int32_t* takeShortNumbers(const char*& p, const char* end, std::int32_t* ta
 inline int takeShortNumber(const char* p, const char* end, std::int32_t& value);
 int digitRunLength(std::uint64_t firstEnds, std::uint64_t second);
 const char* pastLeadingZeros(const char* digits);
-int takeFewDigits(const char* p, std::int64_t& value);
-bool takeEightDigits(const char* p, std::int64_t& value);
+int takeDigits(const char* p, std::int64_t& value);
 std::uint64_t nonDigitBytes(std::uint64_t bytes);
-std::uint64_t valueOfDigits(std::uint64_t digits);
+std::uint64_t valueOfFirstDigits(std::uint64_t bytes, int count);
 void copy(const std::vector<std::int32_t>& values, std::int32_t* array);
 void sort(std::int32_t* array, std::int32_t count);
 void calculateMode(const std::int32_t* array, std::int32_t count, std::int32_t& mode,
@@ -210,17 +209,11 @@ bool readNumbers(const char* name, Take take)
                 signTaken = negative | (*p == '+');
                 p += signTaken;
             }
-            for (std::int64_t eight; takeEightDigits(p, eight); p += 8) {
-                magnitude = magnitude * 100000000 + eight;
-                if (magnitude > largestMagnitude)
-                    return false;
-                digitsTaken = true;
-            }
-            std::int64_t few = 0;
-            for (int count; (count = takeFewDigits(p, few)) != 0; p += count) {
-                static constexpr std::int64_t powersOfTen[8] = {1,     10,     100,     1000,
-                                                                10000, 100000, 1000000, 10000000};
-                magnitude = magnitude * powersOfTen[count] + few;
+            std::int64_t part = 0;
+            for (int count; (count = takeDigits(p, part)) != 0; p += count) {
+                static constexpr std::int64_t powersOfTen[9] = {
+                    1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+                magnitude = magnitude * powersOfTen[count] + part;
                 if (magnitude > largestMagnitude)
                     return false;
                 digitsTaken = true;
@@ -318,17 +311,15 @@ inline int takeShortNumber(const char* p, const char* end, std::int32_t& value)
     const int upper = std::max(length - 8, 0);  // digits before the last eight
     std::uint64_t lower = 0;
     std::memcpy(&lower, digits + upper, 8);
-    // The last digits moved to the top of the eight bytes, zeros before them;
-    // what followed them is shifted out.
-    lower = (lower - 0x3030303030303030) << (64 - 8 * (length - upper));
-    // The digits before the last eight, at the top of two bytes in the same
-    // way, and their value as a pair of digits is formed.
+    // The digits before the last eight, at the top of two bytes in the way of
+    // valueOfFirstDigits, and their value as a pair of digits is formed.
     std::uint16_t firstTwo = 0;
     std::memcpy(&firstTwo, digits, 2);
     const std::uint64_t upperDigits =
         ((firstTwo - std::uint64_t{0x3030}) << (16 - 8 * upper)) & 0xFFFF;
     const std::uint64_t upperValue = (upperDigits * 10 + (upperDigits >> 8)) & 0xFF;
-    const std::uint64_t magnitude = upperValue * 100000000 + valueOfDigits(lower);
+    const std::uint64_t magnitude =
+        upperValue * 100000000 + valueOfFirstDigits(lower, length - upper);
     if (magnitude > (std::uint64_t{1} << 31) - !negative)
         return 0;
     const auto signedMagnitude = static_cast<std::int64_t>(magnitude);
@@ -360,39 +351,23 @@ const char* pastLeadingZeros(const char* digits)
     return static_cast<unsigned char>(*digits - '0') < 10 ? digits : digits - 1;
 }
 
-// The number of decimal digits at `p`, none to seven, whose value is then in
-// `value`: those that end a number, after its digits were taken eight at a
-// time, in one step rather than one a digit.
-int takeFewDigits(const char* p, std::int64_t& value)
+// The number of decimal digits at `p`, none to eight, whose value is then in
+// `value`: a number's digits are taken up to eight at a step rather than one
+// a digit.
+int takeDigits(const char* p, std::int64_t& value)
 {
     if constexpr (std::endian::native != std::endian::little) {
-        // One at a time, as no eight are taken at once either.
+        // One at a time: the arithmetic of valueOfFirstDigits takes the first
+        // byte as the lowest.
         const unsigned digit = static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0';
         value = digit;
         return digit < 10 ? 1 : 0;
     }
     std::uint64_t bytes = 0;
     std::memcpy(&bytes, p, 8);
-    const int count = std::min(std::countr_zero(nonDigitBytes(bytes)) / 8, 7);
-    // The digits moved to the top, in two shifts, since one of all 64 bits
-    // (no digits) would be undefined.
-    const int half = 32 - 4 * count;
-    value = static_cast<std::int64_t>(valueOfDigits((bytes - 0x3030303030303030) << half << half));
+    const int count = std::countr_zero(nonDigitBytes(bytes)) / 8;
+    value = static_cast<std::int64_t>(valueOfFirstDigits(bytes, count));
     return count;
-}
-
-// True if the eight bytes at `p` are all decimal digits, whose value is then
-// in `value`. Eight at a time take far fewer steps than one at a time.
-bool takeEightDigits(const char* p, std::int64_t& value)
-{
-    if constexpr (std::endian::native != std::endian::little)
-        return false;  // the arithmetic below takes the first byte as the lowest
-    std::uint64_t bytes = 0;
-    std::memcpy(&bytes, p, 8);
-    if (nonDigitBytes(bytes) != 0)
-        return false;
-    value = static_cast<std::int64_t>(valueOfDigits(bytes - 0x3030303030303030));
-    return true;
 }
 
 // The top bit of each byte of `bytes` that is no decimal digit, certainly of
@@ -403,11 +378,15 @@ std::uint64_t nonDigitBytes(std::uint64_t bytes)
     return ((bytes + 0x4646464646464646) | (bytes - 0x3030303030303030)) & 0x8080808080808080;
 }
 
-// The value of eight decimal digits given as the byte values 0 to 9, the
-// first in the lowest byte: pairs of digits, then pairs of pairs, by
-// multiplications in all lanes at once.
-std::uint64_t valueOfDigits(std::uint64_t digits)
+// The value of the first `count` (none to eight) decimal digits of the eight
+// bytes `bytes`, the first in the lowest byte. The digits are moved to the
+// top, zeros before them, and what follows them is shifted out, in two
+// shifts, since one of all 64 bits would be undefined; then pairs of digits
+// are formed, then pairs of pairs, by multiplications in all lanes at once.
+std::uint64_t valueOfFirstDigits(std::uint64_t bytes, int count)
 {
+    const int half = 32 - 4 * count;
+    std::uint64_t digits = (bytes - 0x3030303030303030) << half << half;
     digits = digits * 10 + (digits >> 8);
     digits = ((digits & 0x000000FF000000FF) * (100 + (1000000ULL << 32)) +
               ((digits >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32))) >>
