@@ -73,14 +73,20 @@ const harness::Files folder = {
 
 TEST(Arguments, AnsweredWithoutTouchingAFileOrReadingInput)
 {
+    // After the program's name; the version is the one CMake builds with.
+    const std::string versionLines =
+        std::string(" (consolesuite) ") + CONSOLESUITE_VERSION + "\nLicense MIT.\n";
     struct Row {
         std::vector<std::string> args;
         bool version;  // else the usage text
     };
     const Row rows[] = {
-        {{"--help"}, false},          {{"--version"}, true},
-        {{"-h"}, false},              {{"foo"}, false},
-        {{""}, false},                {{"--help", "extra"}, false},
+        {{"--help"}, false},
+        {{"--version"}, true},
+        {{"-h"}, false},
+        {{"foo"}, false},
+        {{""}, false},
+        {{"--help", "extra"}, false},
         {{"--version", "extra"}, false},
     };
     for (const auto& program : programs)
@@ -93,10 +99,7 @@ TEST(Arguments, AnsweredWithoutTouchingAFileOrReadingInput)
             options.timeoutSeconds = 5;
             auto r = harness::run(program.path, folder, "", options);
             harness::expectEndedCleanly(r);
-            EXPECT_EQ(r.out, row.version
-                                 ? program.name + " (consolesuite) " CONSOLESUITE_VERSION
-                                                  "\nLicense MIT.\n"
-                                 : program.usage);
+            EXPECT_EQ(r.out, row.version ? program.name + versionLines : program.usage);
             EXPECT_EQ(r.files, folder);
         }
 }
