@@ -20,8 +20,9 @@ using Files = std::map<std::string, std::string>;
 struct Options {
     // The program's arguments, after its name.
     std::vector<std::string> args;
-    // Standard input is a pipe the harness holds open and never writes, in
-    // place of the typed bytes: any read waits until the watchdog.
+    // For run: standard input is a pipe the harness holds open and never
+    // writes, in place of the typed bytes, so that any read waits until the
+    // watchdog.
     bool inputNeverWritten = false;
     // Called with the run's folder after the files are written: make a
     // subfolder, a link, anything the plain file map cannot say.
