@@ -3,21 +3,52 @@
 #include <cmath>
 #include <iostream>
 #include <string>
+#include <string_view>
 
 void loop();
 bool kineticEnergy(double& mass, double& velocity);
 bool askForAtLeast(const char* prompt, double bound, double& value);
 template <typename Number>
 bool askForNumber(const char* prompt, Number& value);
+int answerArguments(int argc, char* argv[]);
+void endLineAtEndOfInput();
 
-int main()
+int main(int argc, char* argv[])
 {
+    if (argc > 1)
+        return answerArguments(argc, argv);
+
     loop();
     std::cout << "\n\nProgram over\n"
               << "Press Enter to end -->" << std::flush;
     std::cin.ignore();  // the line end after the n
     std::cin.get();
+    endLineAtEndOfInput();
     return 0;
+}
+
+// No argument is taken, and none passes unseen: --version alone gives the
+// version, anything else this usage text. No file is touched and nothing read.
+int answerArguments(int argc, char* argv[])
+{
+    if (argc == 2 && std::string_view(argv[1]) == "--version")
+        std::cout << "kinergy (consolesuite) " CONSOLESUITE_VERSION "\nLicense MIT.\n";
+    else
+        std::cout << "Usage: kinergy\n"
+                     "Asks for the mass and the velocity of an object, as often as you like,\n"
+                     "and prints its kinetic energy.\n"
+                     "Files: none read or written.\n"
+                     "Takes no arguments (--help shows this, --version the version).\n"
+                     "See kinergy(1).\n";
+    return 0;
+}
+
+// Where the input ended before the user's Enter, ends the line the program
+// left open, so that the shell's prompt starts on a line of its own.
+void endLineAtEndOfInput()
+{
+    if (std::cin.eof())
+        std::cout << std::endl;
 }
 
 void loop()

@@ -6,12 +6,18 @@
 #include <iomanip>
 #include <iostream>
 #include <string>
+#include <string_view>
 
 template <typename Number>
 bool askForNumber(const char* prompt, Number& value);
+int answerArguments(int argc, char* argv[]);
+void endLineAtEndOfInput();
 
-int main()
+int main(int argc, char* argv[])
 {
+    if (argc > 1)
+        return answerArguments(argc, argv);
+
     double loanAmount = 0;
     std::int32_t paymentsMade = 0;
     double monthlyPayment = 0;
@@ -20,8 +26,10 @@ int main()
     if (!askForNumber("Enter the original loan amount:  ", loanAmount) ||
         !askForNumber("\nEnter the number of payments already made:  ", paymentsMade) ||
         !askForNumber("\nEnter the monthly payment amount:  ", monthlyPayment) ||
-        !askForNumber("\nEnter the YEARLY interest rate as a percentage:  ", yearlyRate))
+        !askForNumber("\nEnter the YEARLY interest rate as a percentage:  ", yearlyRate)) {
+        endLineAtEndOfInput();
         return 0;
+    }
     std::cin.get();  // the line end after the rate, so that the pause below waits
 
     double monthlyRate = yearlyRate / 12 / 100;
@@ -40,7 +48,32 @@ int main()
 
     std::cout << "\n\nProgram over - Press Enter to end" << std::flush;
     std::cin.get();
+    endLineAtEndOfInput();
     return 0;
+}
+
+// No argument is taken, and none passes unseen: --version alone gives the
+// version, anything else this usage text. No file is touched and nothing read.
+int answerArguments(int argc, char* argv[])
+{
+    if (argc == 2 && std::string_view(argv[1]) == "--version")
+        std::cout << "loanbal (consolesuite) " CONSOLESUITE_VERSION "\nLicense MIT.\n";
+    else
+        std::cout << "Usage: loanbal\n"
+                     "Asks for a loan's amount, the payments made, the monthly payment and the\n"
+                     "yearly interest rate, and prints the balance still owed.\n"
+                     "Files: none read or written.\n"
+                     "Takes no arguments (--help shows this, --version the version).\n"
+                     "See loanbal(1).\n";
+    return 0;
+}
+
+// Where the input ended before the user's Enter, ends the line the program
+// left open, so that the shell's prompt starts on a line of its own.
+void endLineAtEndOfInput()
+{
+    if (std::cin.eof())
+        std::cout << std::endl;
 }
 
 // Writes the prompt and reads a number; after anything that is not one it

@@ -9,6 +9,7 @@
 #include <iostream>
 #include <limits>
 #include <numeric>
+#include <string_view>
 
 bool readFigures(std::int32_t& largest, std::int32_t& smallest, std::int64_t& sum,
                  std::int64_t& count);
@@ -24,9 +25,14 @@ std::uint64_t valueOfFirstDigits(std::uint64_t bytes, int count);
 void writeMenu();
 void writeAnswer(const char* text, std::int64_t value);
 int endWithMessage(const char* message);
+int answerArguments(int argc, char* argv[]);
+void endLineAtEndOfInput();
 
-int main()
+int main(int argc, char* argv[])
 {
+    if (argc > 1)
+        return answerArguments(argc, argv);
+
     std::int32_t largest = 0;
     std::int32_t smallest = 0;
     std::int64_t sum = 0;  // 64 bits, so that no sum of 32-bit values overflows
@@ -83,6 +89,30 @@ int main()
     std::cout << std::flush;
     std::cin.get();  // the line end typed after the F, so that the pause really waits
     return endWithMessage("Program ending\n\n");
+}
+
+// No argument is taken, and none passes unseen: --version alone gives the
+// version, anything else this usage text. No file is touched and nothing read.
+int answerArguments(int argc, char* argv[])
+{
+    if (argc == 2 && std::string_view(argv[1]) == "--version")
+        std::cout << "menustat (consolesuite) " CONSOLESUITE_VERSION "\nLicense MIT.\n";
+    else
+        std::cout << "Usage: menustat\n"
+                     "Reads the whole numbers in random.txt and answers a lettered menu about\n"
+                     "them: the largest, the smallest, their sum, their average and their count.\n"
+                     "Files: reads random.txt, in the current folder.\n"
+                     "Takes no arguments (--help shows this, --version the version).\n"
+                     "See menustat(1).\n";
+    return 0;
+}
+
+// Where the input ended before the user's Enter, ends the line the program
+// left open, so that the shell's prompt starts on a line of its own.
+void endLineAtEndOfInput()
+{
+    if (std::cin.eof())
+        std::cout << std::endl;
 }
 
 // Only the figures are kept, so memory stays the same whatever the size of
@@ -366,5 +396,6 @@ int endWithMessage(const char* message)
 {
     std::cout << message << "Press Enter to end -->  " << std::flush;
     std::cin.get();
+    endLineAtEndOfInput();
     return 0;
 }

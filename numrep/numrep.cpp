@@ -20,6 +20,7 @@
 #include <new>
 #include <numeric>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -47,9 +48,14 @@ void reserveRoomForReport(std::int32_t count);
 void releaseUnusedRoom();
 int endWithMessage(const char* message);
 void openMissingStandardDescriptors();
+int answerArguments(int argc, char* argv[]);
+void endLineAtEndOfInput();
 
-int main()
+int main(int argc, char* argv[])
 {
+    if (argc > 1)
+        return answerArguments(argc, argv);
+
     openMissingStandardDescriptors();
     // Over the file size limit a write then fails, and is reported, instead of
     // killing the program halfway through the report.
@@ -105,6 +111,30 @@ int main()
     }
     releaseUnusedRoom();
     return 0;
+}
+
+// No argument is taken, and none passes unseen: --version alone gives the
+// version, anything else this usage text. No file is touched and nothing read.
+int answerArguments(int argc, char* argv[])
+{
+    if (argc == 2 && std::string_view(argv[1]) == "--version")
+        std::cout << "numrep (consolesuite) " CONSOLESUITE_VERSION "\nLicense MIT.\n";
+    else
+        std::cout << "Usage: numrep\n"
+                     "Reads the whole numbers in numrepin.txt and writes a report of them,\n"
+                     "with their average, median, mode and count, to output.txt.\n"
+                     "Files: reads numrepin.txt and writes output.txt, in the current folder.\n"
+                     "Takes no arguments (--help shows this, --version the version).\n"
+                     "See numrep(1).\n";
+    return 0;
+}
+
+// Where the input ended before the user's Enter, ends the line the program
+// left open, so that the shell's prompt starts on a line of its own.
+void endLineAtEndOfInput()
+{
+    if (std::cin.eof())
+        std::cout << std::endl;
 }
 
 std::int64_t readInput(std::vector<std::int32_t>& values, std::int32_t& count)
@@ -763,6 +793,7 @@ int endWithMessage(const char* message)
 {
     std::cout << message << "Press Enter to end -->  " << std::flush;
     std::cin.get();
+    endLineAtEndOfInput();
     return 0;
 }
 

@@ -3,9 +3,15 @@
 #include <iostream>
 #include <iterator>
 #include <numeric>
+#include <string_view>
 
-int main()
+int answerArguments(int argc, char* argv[]);
+
+int main(int argc, char* argv[])
 {
+    if (argc > 1)
+        return answerArguments(argc, argv);
+
     const double prices[] = {15.95, 24.95, 6.95, 12.95, 3.95};
     // Kept in single precision on purpose: the factor applied is the float
     // nearest 0.07, widened, not the double 0.07.
@@ -22,5 +28,21 @@ int main()
     std::cout << "The tax is:                    $" << tax << "\n\n";
     std::cout << "The total cost is:             $" << total << "\n\n\n";
     std::cout << "Program Over \n\n\n";
+    return 0;
+}
+
+// No argument is taken, and none passes unseen: --version alone gives the
+// version, anything else this usage text. No file is touched and nothing read.
+int answerArguments(int argc, char* argv[])
+{
+    if (argc == 2 && std::string_view(argv[1]) == "--version")
+        std::cout << "salestax (consolesuite) " CONSOLESUITE_VERSION "\nLicense MIT.\n";
+    else
+        std::cout << "Usage: salestax\n"
+                     "Prints a receipt for five items at fixed prices, with their subtotal,\n"
+                     "a 7 % sales tax and the total.\n"
+                     "Files: none read or written.\n"
+                     "Takes no arguments (--help shows this, --version the version).\n"
+                     "See salestax(1).\n";
     return 0;
 }

@@ -86,7 +86,8 @@ Files regularFiles(const fs::path& folder)
 // In the child: everything after fork up to exec. Only async-signal-safe
 // calls from here on, then exec or _exit.
 [[noreturn]] void execInChild(const std::string& program, const fs::path& work,
-                              const Options& options, std::vector<char*>& envp)
+                              const Options& options, std::vector<char*>& argv,
+                              std::vector<char*>& envp)
 {
     for (const auto& [resource, bytes] : options.limits) {
         rlimit limit{static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
@@ -96,9 +97,16 @@ Files regularFiles(const fs::path& folder)
         close(fd);
     if (chdir(work.c_str()) != 0)
         _exit(126);
-    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-    execve(program.c_str(), argv, envp.data());
+    execve(program.c_str(), argv.data(), envp.data());
     _exit(127);
+}
+
+// The program's name, then the options' arguments.
+std::vector<std::string> argumentsFor(const std::string& program, const Options& options)
+{
+    std::vector<std::string> args = {program};
+    args.insert(args.end(), options.args.begin(), options.args.end());
+    return args;
 }
 
 // The inherited environment with the options' entries added or replaced.
@@ -155,12 +163,21 @@ Result run(const std::string& program, const Files& files, const std::string& ty
            const Options& options)
 {
     fs::path root = makeRoot(files, options);
-    writeFile(root / "stdin", typed);
-    int input = open((root / "stdin").c_str(), O_RDONLY | O_CLOEXEC);
+    int neverWritten[2] = {-1, -1};
+    int input = -1;
+    if (options.inputNeverWritten) {
+        if (pipe2(neverWritten, O_CLOEXEC) == 0)
+            input = neverWritten[0];
+    } else {
+        writeFile(root / "stdin", typed);
+        input = open((root / "stdin").c_str(), O_RDONLY | O_CLOEXEC);
+    }
     int outPipe[2];
     int errPipe[2];
     if (input < 0 || pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0)
         fail("run setup");
+    std::vector<std::string> args = argumentsFor(program, options);
+    std::vector<char*> argv = pointersTo(args);
     std::vector<std::string> env = environmentFor(options);
     std::vector<char*> envp = pointersTo(env);
 
@@ -172,7 +189,7 @@ Result run(const std::string& program, const Files& files, const std::string& ty
         dup2(input, 0);
         dup2(outPipe[1], 1);
         dup2(errPipe[1], 2);
-        execInChild(program, root / "work", options, envp);
+        execInChild(program, root / "work", options, argv, envp);
     }
     close(outPipe[1]);
     close(errPipe[1]);
@@ -204,8 +221,11 @@ Result run(const std::string& program, const Files& files, const std::string& ty
     }
     kill(-pid, SIGKILL);  // anything it left behind in its group
     result.status = decodeStatus(waitStatus);
-    result.stdinRead = lseek(input, 0, SEEK_CUR);
+    if (!options.inputNeverWritten)
+        result.stdinRead = lseek(input, 0, SEEK_CUR);
     close(input);
+    if (neverWritten[1] >= 0)
+        close(neverWritten[1]);
     result.files = regularFiles(root / "work");
     fs::remove_all(root);
     return result;
@@ -218,6 +238,8 @@ Terminal::Terminal(const std::string& program, const Files& files, const Options
     if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0)
         fail("pseudo-terminal");
     std::string slaveName = ptsname(master_);
+    std::vector<std::string> args = argumentsFor(program, options);
+    std::vector<char*> argv = pointersTo(args);
     std::vector<std::string> env = environmentFor(options);
     std::vector<char*> envp = pointersTo(env);
 
@@ -236,7 +258,7 @@ Terminal::Terminal(const std::string& program, const Files& files, const Options
         dup2(slave, 2);
         if (slave > 2)
             close(slave);
-        execInChild(program, root_ / "work", options, envp);
+        execInChild(program, root_ / "work", options, argv, envp);
     }
 }
 

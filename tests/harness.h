@@ -18,6 +18,12 @@ namespace harness {
 using Files = std::map<std::string, std::string>;
 
 struct Options {
+    // The program's arguments, after its name.
+    std::vector<std::string> args;
+    // For run: standard input is a pipe the harness holds open and never
+    // writes, in place of the typed bytes, so that any read waits until the
+    // watchdog.
+    bool inputNeverWritten = false;
     // Called with the run's folder after the files are written: make a
     // subfolder, a link, anything the plain file map cannot say.
     std::function<void(const std::filesystem::path&)> prepare;
@@ -42,9 +48,9 @@ struct Result {
     long long stdinRead = 0;  // bytes of standard input the program consumed
 };
 
-// Runs `program` with no arguments in a fresh folder holding `files`, with
-// `typed` as its standard input (a regular file, so end of input comes after
-// the last byte).
+// Runs `program` with the options' arguments in a fresh folder holding
+// `files`, with `typed` as its standard input (a regular file, so end of
+// input comes after the last byte).
 Result run(const std::string& program, const Files& files, const std::string& typed,
            const Options& options = {});
 

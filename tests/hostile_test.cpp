@@ -438,7 +438,12 @@ TEST_P(HostileTyping, InputCutAtEveryByteOfASession)
         auto r = run(typed);
         if (!harness::expectEndedCleanly(r))
             break;
-        EXPECT_TRUE(isBeginningThenEnd(r.out, whole.out))
+        // Input that stops early leaves the last line ended.
+        if (!r.out.ends_with('\n')) {
+            ADD_FAILURE() << "output " << shown(r.out) << " does not end its line";
+            continue;
+        }
+        EXPECT_TRUE(isBeginningThenEnd(r.out.substr(0, r.out.size() - 1), whole.out))
             << "output " << shown(r.out) << "\nwhole session's output " << shown(whole.out);
     }
 }

@@ -93,19 +93,22 @@ TEST(KinergyDialogue, TextThatIsNoNumberIsShownAndAskedAgain)
     harness::expectSessions(PROGRAM, sessions);
 }
 
+// Then the pause meets the end of the input too, and ends its line.
 TEST(KinergyDialogue, EndOfInputEndsAsIfNWereAnswered)
 {
     const std::vector<harness::Session> sessions = {
-        {"at the first question", "", noMore},
-        {"at the mass", "y\n", question + massPrompt + ending},
-        {"at the velocity", "y\n2\n", question + massPrompt + velocityPrompt + ending},
+        {"at the first question", "", noMore + "\n"},
+        {"at the mass", "y\n", question + massPrompt + ending + "\n"},
+        {"at the velocity", "y\n2\n", question + massPrompt + velocityPrompt + ending + "\n"},
         {"after a mass below its bound", "y\n1.2\n",
-         question + massPrompt + invalid("1.2") + massPrompt + ending},
+         question + massPrompt + invalid("1.2") + massPrompt + ending + "\n"},
         {"after text with no line end", "y\n2\nabc",
-         question + massPrompt + velocityPrompt + invalid("abc") + velocityPrompt + ending},
-        {"at the question after a turn", "y\n2\n10\n", turn("2", "10", "100") + noMore},
+         question + massPrompt + velocityPrompt + invalid("abc") + velocityPrompt + ending + "\n"},
+        {"at the question after a turn", "y\n2\n10\n", turn("2", "10", "100") + noMore + "\n"},
         {"a velocity with no line end still completes its turn", "y\n2\n10",
-         turn("2", "10", "100") + noMore},
+         turn("2", "10", "100") + noMore + "\n"},
+        {"at the pause after n", "n\n", noMore + "\n"},
+        {"n with no line end", "n", noMore + "\n"},
     };
     harness::expectSessions(PROGRAM, sessions);
 }
@@ -160,16 +163,18 @@ TEST(KinergyTerminal, NoAndEndOfInputEndWithoutWaiting)
     struct Row {
         const char* name;
         std::string typed;
-        std::string echoed;
+        std::string shown;  // after the question: the echo, the ending, and the line
+                            // end Ctrl-D leaves the pause with
     };
-    for (const auto& row : std::vector<Row>{{"no", "no\n", "no\n"}, {"Ctrl-D", "\x04", ""}}) {
+    for (const auto& row :
+         std::vector<Row>{{"no", "no\n", "no\n" + ending}, {"Ctrl-D", "\x04", ending + "\n"}}) {
         SCOPED_TRACE(row.name);
         harness::Terminal t(PROGRAM);
         ASSERT_TRUE(t.waitFor(question));
         ASSERT_TRUE(t.waitingForInput());
         t.type(row.typed);
         ASSERT_TRUE(harness::expectEndedCleanly(t));
-        EXPECT_EQ(t.screen(), question + row.echoed + ending);
+        EXPECT_EQ(t.screen(), question + row.shown);
     }
 }
 

@@ -48,8 +48,8 @@ TEST(LoanbalBalance, ResultLines)
         {"all four answers on one line", "1000 12 50 6\n\n", allPrompts + exampleResults},
         {"answers spread over blank lines and tabs", "\n\n 1000\t\n\n12\n  50\n\t6\n\n",
          allPrompts + exampleResults},
-        {"input ends right after the rate: the pause returns at once", "1000\n12\n50\n6",
-         allPrompts + exampleResults},
+        {"input ends right after the rate: the pause ends the line at once", "1000\n12\n50\n6",
+         allPrompts + exampleResults + "\n"},
     };
     harness::expectSessions(PROGRAM, sessions);
 }
@@ -74,16 +74,18 @@ TEST(LoanbalInvalid, ReaskedWithTheSamePrompt)
     harness::expectSessions(PROGRAM, sessions);
 }
 
-TEST(LoanbalEndOfInput, EndsAtOnceWithoutResults)
+// The prompt's line is ended, so that the shell's prompt starts on its own.
+TEST(LoanbalEndOfInput, EndsTheLineAtOnceWithoutResults)
 {
     const std::vector<harness::Session> sessions = {
-        {"nothing typed", "", askLoan},
-        {"only blanks typed", "  \n\n", askLoan},
-        {"after the loan", "1000\n", askLoan + askPayments},
-        {"before the rate", "1000\n12\n50\n", allPrompts},
+        {"nothing typed", "", askLoan + "\n"},
+        {"only blanks typed", "  \n\n", askLoan + "\n"},
+        {"after the loan", "1000\n", askLoan + askPayments + "\n"},
+        {"before the rate", "1000\n12\n50\n", allPrompts + "\n"},
         {"after an invalid value", "1000\n12\nabc",
-         askLoan + askPayments + askPayment + "abc" + invalid + askPayment},
-        {"inside a number", "1000\n12\n50\n-", allPrompts},
+         askLoan + askPayments + askPayment + "abc" + invalid + askPayment + "\n"},
+        {"inside a number", "1000\n12\n50\n-", allPrompts + "\n"},
+        {"at the pause", "1000\n12\n50\n6\n", allPrompts + exampleResults + "\n"},
     };
     harness::expectSessions(PROGRAM, sessions);
 }

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# man-lint.sh PAGE [SECTION...]
+# man-lint.sh PAGE VERSION [SECTION...]
 # Fails unless the man(7) page PAGE formats with groff without a single
-# diagnostic, both for the default device and for a UTF-8 terminal, and has
-# the sections NAME, SYNOPSIS, DESCRIPTION, EXIT STATUS and EXAMPLES plus any
-# SECTION named.
+# diagnostic, both for the default device and for a UTF-8 terminal, carries
+# "consolesuite VERSION" in its footer, and has the sections every page of its
+# kind has plus any SECTION named: a command's page (section 1) NAME,
+# SYNOPSIS, DESCRIPTION, OPTIONS, EXIT STATUS, EXAMPLES, SEE ALSO and BUGS;
+# any other page NAME, DESCRIPTION, SEE ALSO and BUGS.
 set -euo pipefail
-page=$1; shift
+page=$1 version=$2; shift 2
 if ! command -v groff >/dev/null 2>&1; then
   echo "groff is missing: \`make deps\` installs it (Debian package groff-base)"
   exit 1
@@ -19,7 +21,19 @@ for device in ps utf8; do
     echo "groff -T $device warned on $page:"; printf '%s\n' "$output"; status=1
   fi
 done
-for section in NAME SYNOPSIS DESCRIPTION "EXIT STATUS" EXAMPLES "$@"; do
+# .TH TITLE SECTION DATE SOURCE MANUAL: the source, shown in the footer, is
+# the suite and its version.
+title=$(grep -m1 '^\.TH ' "$page" || true)
+if [[ $title != *" \"consolesuite $version\" "* ]]; then
+  echo "$page: the footer does not carry \"consolesuite $version\": $title"; status=1
+fi
+read -r _ _ manual_section _ <<<"$title"
+if [[ $manual_section == 1 ]]; then
+  sections=(NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" EXAMPLES "SEE ALSO" BUGS)
+else
+  sections=(NAME DESCRIPTION "SEE ALSO" BUGS)
+fi
+for section in "${sections[@]}" "$@"; do
   if ! grep -qx "\.SH \"\{0,1\}$section\"\{0,1\}" "$page"; then
     echo "$page has no $section section"; status=1
   fi

@@ -277,11 +277,11 @@ TEST(NumrepFailures, ClosedStandardDescriptorsNeverReachTheReport)
     }
 }
 
-TEST(NumrepFailures, PauseEndsAtEndOfInput)
+TEST(NumrepFailures, PauseEndsItsLineAtEndOfInput)
 {
     auto run = harness::run(PROGRAM, {}, "");
     harness::expectEndedCleanly(run);
-    EXPECT_EQ(run.out, cannotOpenData + pause);
+    EXPECT_EQ(run.out, cannotOpenData + pause + "\n");
 }
 
 #ifndef SANITIZED  // the sanitizers reserve far more address space than any limit here allows
@@ -298,7 +298,8 @@ TEST(NumrepFailures, ValuesThatDoNotFitInMemory)
             ones += "1 ";
         auto run = runWithData(ones, small);
         harness::expectEndedCleanly(run);
-        EXPECT_EQ(run.out, "Not enough memory to read numrepin.txt.  Program ending\n\n" + pause);
+        EXPECT_EQ(run.out,
+                  "Not enough memory to read numrepin.txt.  Program ending\n\n" + pause + "\n");
         EXPECT_EQ(run.files.at("output.txt"), "");
     }
     expectReport(runWithData("5 3 5", small), referenceReport({5, 3, 5}));

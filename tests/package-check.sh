@@ -2,7 +2,8 @@
 # package-check.sh BUILD_DIR NAME VERSION SECTION MAINTAINER SUMMARY PROGRAM...
 # Builds the Debian package with CPack (the configuration `make package` uses)
 # into a scratch folder, and checks that it holds exactly the programs in
-# /usr/bin, their manual pages in /usr/share/man/man1 and the copyright file
+# /usr/bin, their manual pages in /usr/share/man/man1, the suite's page
+# NAME.7 in /usr/share/man/man7 and the copyright file
 # and changelog in /usr/share/doc/NAME, as Debian wants them, and carries the
 # control fields that CMakeLists.txt sets.
 set -euo pipefail
@@ -30,13 +31,14 @@ fi
 expected=$(
   {
     for d in ./usr/ ./usr/bin/ ./usr/share/ ./usr/share/doc/ "./usr/share/doc/$name/" \
-             ./usr/share/man/ ./usr/share/man/man1/; do
+             ./usr/share/man/ ./usr/share/man/man1/ ./usr/share/man/man7/; do
       echo "drwxr-xr-x root/root $d"
     done
     for p in "$@"; do
       echo "-rwxr-xr-x root/root ./usr/bin/$p"
       echo "-rw-r--r-- root/root ./usr/share/man/man1/$p.1.gz"
     done
+    echo "-rw-r--r-- root/root ./usr/share/man/man7/$name.7.gz"
     echo "-rw-r--r-- root/root ./usr/share/doc/$name/copyright"
     echo "-rw-r--r-- root/root ./usr/share/doc/$name/changelog.gz"
   } | LC_ALL=C sort -k3)
@@ -101,5 +103,5 @@ while IFS= read -r -d '' gz; do
   fi
 done < <(find "$tree" -name '*.gz' -print0)
 
-(( status == 0 )) && echo "$(basename "$deb"): $# programs, $# manual pages and 2 documents, fields as set"
+(( status == 0 )) && echo "$(basename "$deb"): $# programs, $(($# + 1)) manual pages and 2 documents, fields as set"
 exit "$status"

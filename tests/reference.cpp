@@ -84,7 +84,7 @@ std::string dialogue(const std::vector<std::string>& answers)
     std::string out;
     for (const auto& answer : answers)
         out += menu + answer;
-    return out + menu + closing;
+    return out + menu + closing + "\n";
 }
 
 std::vector<std::string> answersFor(const Values& values)

@@ -61,7 +61,8 @@ std::string invalid(char c);
 std::vector<std::string> allFive(std::int64_t l, std::int64_t s, std::int64_t total,
                                  std::int64_t avg, std::int64_t n);
 
-// The console when the menu gives these answers in turn and is then left.
+// The console when the menu gives these answers in turn and is then left,
+// and the input ends at the pause, which ends its line.
 std::string dialogue(const std::vector<std::string>& answers);
 
 // The answers to a to e for these values, worked out independently; `values`

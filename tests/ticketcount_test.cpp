@@ -67,13 +67,14 @@ TEST(TicketcountEntry, InvalidValueIsReasked)
     harness::expectSessions(PROGRAM, sessions);
 }
 
-TEST(TicketcountEntry, EndOfInputEndsAtOnce)
+// The prompt's line is ended, so that the shell's prompt starts on its own.
+TEST(TicketcountEntry, EndOfInputEndsTheLineAtOnce)
 {
     const std::vector<harness::Session> sessions = {
-        {"nothing typed", "", prompt},
-        {"only blanks typed", " \n\t\n", prompt},
-        {"after an invalid value", "abc", prompt + "abc" + invalid + prompt},
-        {"inside a number", "-", prompt},
+        {"nothing typed", "", prompt + "\n"},
+        {"only blanks typed", " \n\t\n", prompt + "\n"},
+        {"after an invalid value", "abc", prompt + "abc" + invalid + prompt + "\n"},
+        {"inside a number", "-", prompt + "\n"},
     };
     harness::expectSessions(PROGRAM, sessions);
 }

@@ -2,18 +2,49 @@
 // earns: one below 10, two below 20, three below 30 and four from there on.
 #include <iostream>
 #include <string>
+#include <string_view>
 
 template <typename Number>
 bool askForNumber(const char* prompt, Number& value);
 int ticketsFor(double amount);
+int answerArguments(int argc, char* argv[]);
+void endLineAtEndOfInput();
 
-int main()
+int main(int argc, char* argv[])
 {
+    if (argc > 1)
+        return answerArguments(argc, argv);
+
     double amount = 0;
-    if (!askForNumber("How much was spent: (no $ sign) ", amount))
+    if (!askForNumber("How much was spent: (no $ sign) ", amount)) {
+        endLineAtEndOfInput();
         return 0;
+    }
     std::cout << "The number of tickets to be issued is " << ticketsFor(amount) << std::endl;
     return 0;
+}
+
+// No argument is taken, and none passes unseen: --version alone gives the
+// version, anything else this usage text. No file is touched and nothing read.
+int answerArguments(int argc, char* argv[])
+{
+    if (argc == 2 && std::string_view(argv[1]) == "--version")
+        std::cout << "ticketcount (consolesuite) " CONSOLESUITE_VERSION "\nLicense MIT.\n";
+    else
+        std::cout << "Usage: ticketcount\n"
+                     "Asks how much was spent and prints how many tickets that earns.\n"
+                     "Files: none read or written.\n"
+                     "Takes no arguments (--help shows this, --version the version).\n"
+                     "See ticketcount(1).\n";
+    return 0;
+}
+
+// Where the input ended before the user's Enter, ends the line the program
+// left open, so that the shell's prompt starts on a line of its own.
+void endLineAtEndOfInput()
+{
+    if (std::cin.eof())
+        std::cout << std::endl;
 }
 
 // Writes the prompt and reads a number; after anything that is not one it
