@@ -190,9 +190,33 @@ harness::Options fileSizeLimit(long long bytes)
     return options;
 }
 
-// The report's disk blocks are reserved before it is written; those it does
-// not fill must not stay with the file. output.txt links to a file outside
-// the run's folder, so that its blocks can be counted afterwards.
+// The same, for a user (never root, for whom permissions do not count) whose
+// umask of 0777 has output.txt created with no permissions, so that it
+// cannot be opened again by name.
+harness::Options fileSizeLimitForUnwritableReport(long long bytes)
+{
+    harness::Options options = fileSizeLimit(bytes);
+    options.creationMask = 0777;
+    options.plainUser = true;
+    return options;
+}
+
+// A thousand numbers, and then as many 7s as give a report of whole 4 KiB
+// blocks, so that a block reserved beyond the report's end shows.
+std::string numbersFillingWholeBlocks()
+{
+    std::string text = manyNumbers.substr(0, 7000);
+    Values values = datafiles::referenceRead(text);
+    while (referenceReport(values).size() % 4096 != 0) {
+        text += "7 ";
+        values.push_back(7);
+    }
+    return text;
+}
+
+// The report's disk blocks are reserved before it is written; not one of
+// them may lie beyond its end. output.txt links to a file outside the run's
+// folder, so that its blocks can be counted afterwards.
 TEST(NumrepReport, KeepsNoDiskBlocksBeyondItsEnd)
 {
     const auto target = std::filesystem::temp_directory_path() /
@@ -200,14 +224,15 @@ TEST(NumrepReport, KeepsNoDiskBlocksBeyondItsEnd)
     auto linkToTarget = [&](const std::filesystem::path& folder) {
         std::filesystem::create_symlink(target, folder / "output.txt");
     };
-    auto run = harness::run(PROGRAM, {{"numrepin.txt", manyNumbers}}, "", preparedBy(linkToTarget));
+    const std::string data = numbersFillingWholeBlocks();
+    auto run = harness::run(PROGRAM, {{"numrepin.txt", data}}, "", preparedBy(linkToTarget));
     harness::expectEndedCleanly(run);
     struct stat written {};
     ASSERT_EQ(stat(target.c_str(), &written), 0);
     std::filesystem::remove(target);
     EXPECT_EQ(written.st_size,
-              static_cast<off_t>(referenceReport(datafiles::referenceRead(manyNumbers)).size()));
-    EXPECT_LE(written.st_blocks * 512, written.st_size + (64 << 10));
+              static_cast<off_t>(referenceReport(datafiles::referenceRead(data)).size()));
+    EXPECT_LE(written.st_blocks * 512, written.st_size);
 }
 
 TEST(NumrepFailures, MessageAndPause)
@@ -237,6 +262,9 @@ TEST(NumrepFailures, MessageAndPause)
         // What was written before the limit is not left to pass for a report.
         {"a report over the file size limit", {{"numrepin.txt", manyNumbers}},
          fileSizeLimit(64 << 10), cannotWriteOutput, true},
+        {"a report created with no permissions, over the file size limit",
+         {{"numrepin.txt", manyNumbers}}, fileSizeLimitForUnwritableReport(64 << 10),
+         cannotWriteOutput, true},
     };
     // clang-format on
     for (const auto& row : rows) {
@@ -258,20 +286,26 @@ TEST(NumrepFailures, ClosedStandardDescriptorsNeverReachTheReport)
 {
     struct Row {
         std::vector<int> closed;
-        std::string data;
+        harness::Files files;
         std::string report;
     };
+    const harness::Files noNumbers = {{"numrepin.txt", "abc"}};
+    const harness::Files numbers = {{"numrepin.txt", "5 3 5"}};
     const std::string whole = referenceReport({5, 3, 5});
+    // With 0 and 1 closed, 1 is still free once 0 is filled: only 1 filled
+    // too keeps the report from it.
     const Row rows[] = {
-        {{1}, "abc", ""},      {{1, 2}, "abc", ""},      {{0, 1, 2}, "abc", ""},
-        {{0}, "5 3 5", whole}, {{1, 2}, "5 3 5", whole}, {{0, 1, 2}, "5 3 5", whole},
-        {{2}, "5 3 5", whole},
+        {{1}, noNumbers, ""},    {{1, 2}, noNumbers, ""},    {{0, 1, 2}, noNumbers, ""},
+        {{0, 1}, noNumbers, ""}, {{0, 1}, {}, ""},           {{0}, numbers, whole},
+        {{1, 2}, numbers, whole}, {{0, 1, 2}, numbers, whole}, {{2}, numbers, whole},
+        {{0, 1}, numbers, whole},
     };
     for (const auto& row : rows) {
         harness::Options options;
         options.closed = row.closed;
-        auto run = runWithData(row.data, options);
-        SCOPED_TRACE(testing::PrintToString(row.closed) + " closed, data " + row.data);
+        auto run = harness::run(PROGRAM, row.files, "", options);
+        SCOPED_TRACE(testing::PrintToString(row.closed) + " closed, data " +
+                     (row.files.empty() ? "none" : row.files.at("numrepin.txt")));
         harness::expectEndedCleanly(run);
         EXPECT_EQ(run.files.at("output.txt"), row.report);
     }
@@ -302,6 +336,24 @@ TEST(NumrepFailures, ValuesThatDoNotFitInMemory)
         EXPECT_EQ(run.files.at("output.txt"), "");
     }
     expectReport(runWithData("5 3 5", small), referenceReport({5, 3, 5}));
+}
+
+// The list's room is reserved for as many numbers as the file could hold,
+// here six times as many as it holds. The sorted array does not fit beside
+// that room, but it does beside the list the values need, and the report is
+// written, as it would be with a list that grows as it reads.
+TEST(NumrepFailures, ValuesThatFitOnlyWithoutRoomForMore)
+{
+    harness::Options limited;
+    limited.limits = {{RLIMIT_AS, 64LL << 20}};
+    constexpr int count = 4000000;
+    std::string spaced;
+    for (int i = 0; i < count; ++i)
+        spaced += "1     ";
+    auto run = runWithData(spaced, limited);
+    harness::expectEndedCleanly(run);
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(run.files.at("output.txt") == referenceReport(Values(count, 1)));
 }
 #endif
 
