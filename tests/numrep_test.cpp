@@ -201,16 +201,17 @@ harness::Options fileSizeLimitForUnwritableReport(long long bytes)
     return options;
 }
 
-// A thousand numbers, and then as many 7s as give a report of whole 4 KiB
-// blocks, so that a block reserved beyond the report's end shows.
+// As many 10s as give a report of whole 4 KiB blocks, so that a block
+// reserved beyond the report's end shows. (With figures of one digit, as for
+// 7s, the report's length would always be odd.)
 std::string numbersFillingWholeBlocks()
 {
-    std::string text = manyNumbers.substr(0, 7000);
-    Values values = datafiles::referenceRead(text);
-    while (referenceReport(values).size() % 4096 != 0) {
-        text += "7 ";
-        values.push_back(7);
-    }
+    std::string text;
+    Values values;
+    do {
+        text += "10 ";
+        values.push_back(10);
+    } while (referenceReport(values).size() % 4096 != 0);
     return text;
 }
 
