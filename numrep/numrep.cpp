@@ -74,23 +74,28 @@ int main()
     // be written whole, through the descriptor the stream writes through:
     // opened again by name, output.txt might be refused (created with no
     // permissions, under a umask of 0777) or be another file by then.
-    const int reportFile = lowestFreeDescriptor();
+    const int freeDescriptor = lowestFreeDescriptor();
     std::ofstream report("output.txt", std::ios::out | std::ios::trunc);
     if (!report)
         return endWithMessage("Cannot open output.txt.  Program ending\n\n");
+    const int reportFile = writingDescriptor(freeDescriptor);
 
     std::int64_t total = 0;
     std::unique_ptr<std::int32_t[]> sorted;
     try {
         const bool reserved = reserveForFile("numrepin.txt", values);
         total = readInput(values, count);
-        if (count > 0 && !(sorted = makeSortedArray(count)) && reserved) {
+        if (count > 0)
+            sorted = makeSortedArray(count);
+        if (count > 0 && !sorted && reserved) {
             // The list's room for as many numbers as the file could hold left
             // none for the array. The values are read again into a list that
             // grows as it reads, as they would have been with no room reserved.
             std::vector<std::int32_t>().swap(values);
+            count = -1;
             total = readInput(values, count);
-            sorted = makeSortedArray(count);
+            if (count > 0)
+                sorted = makeSortedArray(count);
         }
         if (count > 0 && !sorted)
             throw std::bad_alloc();
@@ -109,8 +114,7 @@ int main()
     sort(sorted.get(), count);
     calculateMode(sorted.get(), count, mode, occurrences);
 
-    reserveRoomForReport(writingDescriptor(reportFile),
-                         reportLength(sorted.get(), count, average, mode, occurrences));
+    reserveRoomForReport(reportFile, reportLength(sorted.get(), count, average, mode, occurrences));
     writeToFile(values, report);
     report << "\n\n\nAverage of values is " << average << "\n\n\n";
     writeToFile(sorted.get(), count, report);
@@ -118,7 +122,7 @@ int main()
            << " times";
     report << "\n\n Total of " << count << " items in the array and vector";
     report << "\n\n\nProgram Over";
-    if (!closeReport(report, writingDescriptor(reportFile)))
+    if (!closeReport(report, reportFile))
         return endWithMessage("Cannot write output.txt.  Program ending\n\n");
     return 0;
 }

@@ -3,10 +3,10 @@
 #include "harness.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
-#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -82,9 +82,8 @@ fs::path makeRoot(const Files& files, const Options& options)
         writeFile(root / "work" / name, contents);
     if (options.prepare)
         options.prepare(root / "work");
-    if (becomesPlainUser(options) &&
-        (chown(root.c_str(), nobody, nogroup) != 0 ||
-         chown((root / "work").c_str(), nobody, nogroup) != 0))
+    if (becomesPlainUser(options) && (chown(root.c_str(), nobody, nogroup) != 0 ||
+                                      chown((root / "work").c_str(), nobody, nogroup) != 0))
         fail("chown");
     return root;
 }

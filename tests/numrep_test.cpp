@@ -227,10 +227,9 @@ TEST(NumrepSort, EveryPathAgreesWithTheReference)
     cases[2].second.push_back(-2000000000);
     for (const auto& row : rows)
         for (std::int32_t extreme : {row.largest, row.smallest})
-            cases.emplace_back(row.path + ", " + (extreme == row.largest ? "largest" : "smallest") +
-                                   " second",
-                               forSortPath(row.count, row.low, row.spread, row.equal, row.lone,
-                                           extreme));
+            cases.emplace_back(
+                row.path + ", " + (extreme == row.largest ? "largest" : "smallest") + " second",
+                forSortPath(row.count, row.low, row.spread, row.equal, row.lone, extreme));
     for (const auto& [name, values] : cases) {
         SCOPED_TRACE(name);
         auto run = runWithData(asData(values));
@@ -377,10 +376,11 @@ TEST(NumrepFailures, ClosedStandardDescriptorsNeverReachTheReport)
     // With 0 and 1 closed, 1 is still free once 0 is filled: only 1 filled
     // too keeps the report from it.
     const Row rows[] = {
-        {{1}, noNumbers, ""},    {{1, 2}, noNumbers, ""},    {{0, 1, 2}, noNumbers, ""},
-        {{0, 1}, noNumbers, ""}, {{0, 1}, {}, ""},           {{0}, numbers, whole},
-        {{1, 2}, numbers, whole}, {{0, 1, 2}, numbers, whole}, {{2}, numbers, whole},
-        {{0, 1}, numbers, whole},
+        {{1}, noNumbers, ""},       {{1, 2}, noNumbers, ""},
+        {{0, 1, 2}, noNumbers, ""}, {{0, 1}, noNumbers, ""},
+        {{0, 1}, {}, ""},           {{0}, numbers, whole},
+        {{1, 2}, numbers, whole},   {{0, 1, 2}, numbers, whole},
+        {{2}, numbers, whole},      {{0, 1}, numbers, whole},
     };
     for (const auto& row : rows) {
         harness::Options options;
