@@ -787,9 +787,9 @@ std::int64_t reportLength(const std::int32_t* sorted, std::int32_t count, std::i
         " items in the array and vector",
         "\n\n\nProgram Over",
     };
-    std::int64_t length = 0;
-    for (std::string_view text : texts)
-        length += static_cast<std::int64_t>(text.size());
+    std::int64_t length = std::accumulate(
+        std::begin(texts), std::end(texts), std::int64_t{0},
+        [](std::int64_t sum, std::string_view text) { return sum + std::ssize(text); });
     const std::int32_t figures[] = {average, median(sorted, count), mode, occurrences, count};
     for (std::int32_t figure : figures)
         length += decimalLength(&figure, 1);
