@@ -53,7 +53,7 @@ int lowestFreeDescriptor();
 int writingDescriptor(int fd);
 void reserveRoomForReport(int fd, std::int64_t bytes);
 bool closeReport(std::ofstream& report, int fd);
-void empty(int fd);
+void emptyFile(int fd);
 int endWithMessage(const char* message);
 void openMissingStandardDescriptors();
 
@@ -847,7 +847,7 @@ void reserveRoomForReport(int fd, std::int64_t bytes)
     // what was written. A reservation that fails for want of room may keep
     // what it took, and the disk would stay full while the report is written.
     if (fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes)) != 0)
-        empty(fd);
+        emptyFile(fd);
 }
 
 // Closes the report through the stream; false if any of it could not be
@@ -861,7 +861,7 @@ bool closeReport(std::ofstream& report, int fd)
     const bool written = !report.fail();
     if (kept >= 0) {
         if (!written)
-            empty(kept);
+            emptyFile(kept);
         close(kept);
     }
     return written;
@@ -870,7 +870,7 @@ bool closeReport(std::ofstream& report, int fd)
 // Empties the file of `fd` and gives back all of its blocks, those reserved
 // beyond its end too. Some file systems give those back only when the
 // truncation shortens the file, so it is made one byte long first.
-void empty(int fd)
+void emptyFile(int fd)
 {
     // Where it cannot be, or cannot be emptied, there is nothing more to do.
     [[maybe_unused]] const int lengthened = ftruncate(fd, 1);

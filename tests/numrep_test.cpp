@@ -370,17 +370,16 @@ TEST(NumrepFailures, ClosedStandardDescriptorsNeverReachTheReport)
         harness::Files files;
         std::string report;
     };
-    const harness::Files noNumbers = {{"numrepin.txt", "abc"}};
+    const harness::Files letters = {{"numrepin.txt", "abc"}};
     const harness::Files numbers = {{"numrepin.txt", "5 3 5"}};
     const std::string whole = referenceReport({5, 3, 5});
-    // With 0 and 1 closed, 1 is still free once 0 is filled: only 1 filled
-    // too keeps the report from it.
+    // With 0 and 1 closed, filling 0 alone would leave 1 free for output.txt.
     const Row rows[] = {
-        {{1}, noNumbers, ""},       {{1, 2}, noNumbers, ""},
-        {{0, 1, 2}, noNumbers, ""}, {{0, 1}, noNumbers, ""},
-        {{0, 1}, {}, ""},           {{0}, numbers, whole},
-        {{1, 2}, numbers, whole},   {{0, 1, 2}, numbers, whole},
-        {{2}, numbers, whole},      {{0, 1}, numbers, whole},
+        {{1}, letters, ""},       {{1, 2}, letters, ""},
+        {{0, 1, 2}, letters, ""}, {{0, 1}, letters, ""},
+        {{0, 1}, {}, ""},         {{0}, numbers, whole},
+        {{1, 2}, numbers, whole}, {{0, 1, 2}, numbers, whole},
+        {{2}, numbers, whole},    {{0, 1}, numbers, whole},
     };
     for (const auto& row : rows) {
         harness::Options options;
