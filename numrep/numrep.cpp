@@ -845,7 +845,8 @@ void reserveRoomForReport(int fd, std::int64_t bytes)
         return;
     // Beyond the end of the file, so that the report keeps only the size of
     // what was written. A reservation that fails for want of room may keep
-    // what it took, and the disk would stay full while the report is written.
+    // what it took, and the disk would stay full while the report is written:
+    // that is given back at once.
     if (fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes)) != 0)
         emptyFile(fd);
 }
