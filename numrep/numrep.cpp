@@ -25,7 +25,8 @@
 #include <vector>
 
 std::int64_t readInput(std::vector<std::int32_t>& values, std::int32_t& count);
-void reserveForFile(const char* name, std::vector<std::int32_t>& values);
+bool reserveForFile(const char* name, std::vector<std::int32_t>& values);
+std::unique_ptr<std::int32_t[]> makeSortedArray(std::int32_t count);
 void askForLargePages(void* start, std::size_t bytes);
 template <typename Take>
 bool readNumbers(const char* name, Take take);
@@ -44,8 +45,15 @@ char* writeDecimal(char* out, std::int32_t value);
 std::uint64_t digitBytes(std::uint32_t n);
 void writeToFile(const std::vector<std::int32_t>& values, std::ofstream& report);
 void writeToFile(const std::int32_t* array, std::int32_t count, std::ofstream& report);
-void reserveRoomForReport(std::int32_t count);
-void releaseUnusedRoom();
+std::int32_t median(const std::int32_t* array, std::int32_t count);
+std::int64_t reportLength(const std::int32_t* sorted, std::int32_t count, std::int32_t average,
+                          std::int32_t mode, std::int32_t occurrences);
+std::int64_t decimalLength(const std::int32_t* sorted, std::int32_t count);
+int lowestFreeDescriptor();
+int writingDescriptor(int fd);
+void reserveRoomForReport(int fd, std::int64_t bytes);
+bool closeReport(std::ofstream& report, int fd);
+void emptyFile(int fd);
 int endWithMessage(const char* message);
 void openMissingStandardDescriptors();
 int answerArguments(int argc, char* argv[]);
@@ -67,18 +75,35 @@ int main(int argc, char* argv[])
     std::int32_t mode = 0;
     std::int32_t occurrences = 0;
 
+    // The report's blocks are reserved, and the report emptied when it cannot
+    // be written whole, through the descriptor the stream writes through:
+    // opened again by name, output.txt might be refused (created with no
+    // permissions, under a umask of 0777) or be another file by then.
+    const int freeDescriptor = lowestFreeDescriptor();
     std::ofstream report("output.txt", std::ios::out | std::ios::trunc);
     if (!report)
         return endWithMessage("Cannot open output.txt.  Program ending\n\n");
+    const int reportFile = writingDescriptor(freeDescriptor);
 
     std::int64_t total = 0;
     std::unique_ptr<std::int32_t[]> sorted;
     try {
+        const bool reserved = reserveForFile("numrepin.txt", values);
         total = readInput(values, count);
-        if (count > 0) {
-            sorted = std::make_unique_for_overwrite<std::int32_t[]>(count);
-            askForLargePages(sorted.get(), sizeof(std::int32_t) * static_cast<std::size_t>(count));
+        if (count > 0)
+            sorted = makeSortedArray(count);
+        if (count > 0 && !sorted && reserved) {
+            // The list's room for as many numbers as the file could hold left
+            // none for the array. The values are read again into a list that
+            // grows as it reads, as they would have been with no room reserved.
+            std::vector<std::int32_t>().swap(values);
+            count = -1;
+            total = readInput(values, count);
+            if (count > 0)
+                sorted = makeSortedArray(count);
         }
+        if (count > 0 && !sorted)
+            throw std::bad_alloc();
     } catch (const std::bad_alloc&) {
         return endWithMessage("Not enough memory to read numrepin.txt.  Program ending\n\n");
     }
@@ -94,7 +119,7 @@ int main(int argc, char* argv[])
     sort(sorted.get(), count);
     calculateMode(sorted.get(), count, mode, occurrences);
 
-    reserveRoomForReport(count);
+    reserveRoomForReport(reportFile, reportLength(sorted.get(), count, average, mode, occurrences));
     writeToFile(values, report);
     report << "\n\n\nAverage of values is " << average << "\n\n\n";
     writeToFile(sorted.get(), count, report);
@@ -102,14 +127,8 @@ int main(int argc, char* argv[])
            << " times";
     report << "\n\n Total of " << count << " items in the array and vector";
     report << "\n\n\nProgram Over";
-    report.close();
-    if (!report) {
-        // Opened again with truncation, so that what was written cannot pass
-        // for a whole report.
-        report.open("output.txt", std::ios::out | std::ios::trunc);
+    if (!closeReport(report, reportFile))
         return endWithMessage("Cannot write output.txt.  Program ending\n\n");
-    }
-    releaseUnusedRoom();
     return 0;
 }
 
@@ -139,7 +158,6 @@ void endLineAtEndOfInput()
 
 std::int64_t readInput(std::vector<std::int32_t>& values, std::int32_t& count)
 {
-    reserveForFile("numrepin.txt", values);
     std::int64_t total = 0;
     bool opened =
         readNumbers("numrepin.txt", [&](const std::int32_t* first, const std::int32_t* last) {
@@ -158,16 +176,31 @@ std::int64_t readInput(std::vector<std::int32_t>& values, std::int32_t& count)
 // A file of n bytes holds at most n / 2 + 1 numbers. Reserving room for them
 // spares the list its growing, and the pages it never fills cost no memory.
 // Where even the reservation does not fit, the list grows as it is read.
-void reserveForFile(const char* name, std::vector<std::int32_t>& values)
+// True if the room was reserved.
+bool reserveForFile(const char* name, std::vector<std::int32_t>& values)
 {
     std::error_code error;
     std::uintmax_t size = std::filesystem::file_size(name, error);
     if (error)
-        return;
+        return false;
     try {
         values.reserve(std::min<std::uintmax_t>(size / 2 + 1, values.max_size()));
         askForLargePages(values.data(), sizeof(std::int32_t) * values.capacity());
     } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+// The sorted array of `count` values, or none where it does not fit.
+std::unique_ptr<std::int32_t[]> makeSortedArray(std::int32_t count)
+{
+    try {
+        auto array = std::make_unique_for_overwrite<std::int32_t[]>(count);
+        askForLargePages(array.get(), sizeof(std::int32_t) * static_cast<std::size_t>(count));
+        return array;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
     }
 }
 
@@ -750,43 +783,128 @@ void writeToFile(const std::int32_t* array, std::int32_t count, std::ofstream& r
 {
     report << "The sorted result is:\n";
     writeNumberBlock(array, static_cast<std::size_t>(count), report);
-
-    std::int32_t middle = (count - 1) / 2;
-    std::int32_t median = array[middle];
-    if (count % 2 == 0)  // the two middle values, added in 64 bits so the sum cannot overflow
-        median = static_cast<std::int32_t>((std::int64_t{array[middle]} + array[middle + 1]) / 2);
-    report << "\n\n\nThe median of the values is: " << median << std::endl;
+    report << "\n\n\nThe median of the values is: " << median(array, count) << std::endl;
 }
 
-// Reserves the report's disk blocks before it is written. A file system that
-// allocates blocks only as it writes them out, as ext4 does, would otherwise
-// write the whole report out while closing it, since it was emptied by
-// truncation, and that takes longer than all the rest of the writing; the
-// next run's truncation would then wait for it too. Where nothing can be
-// reserved, the report is written all the same.
-void reserveRoomForReport(std::int32_t count)
+std::int32_t median(const std::int32_t* array, std::int32_t count)
 {
-    // A number takes at most eleven characters and its blank, and every
-    // fifteenth a line end: 13 bytes is room for one in each of the two
-    // blocks, and 4 KiB for the text around them.
-    const auto bytes = static_cast<off_t>(std::int64_t{count} * 26 + 4096);
-    int fd = open("output.txt", O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+    std::int32_t middle = (count - 1) / 2;
+    if (count % 2 != 0)
+        return array[middle];
+    // The two middle values, added in 64 bits so that the sum cannot overflow.
+    return static_cast<std::int32_t>((std::int64_t{array[middle]} + array[middle + 1]) / 2);
+}
+
+// The length in bytes of the report that main and writeToFile write, worked
+// out before it is written: its fixed texts, its figures, and the two number
+// blocks, which hold the same numbers, each with its blank, and a line end
+// after every fifteenth.
+std::int64_t reportLength(const std::int32_t* sorted, std::int32_t count, std::int32_t average,
+                          std::int32_t mode, std::int32_t occurrences)
+{
+    constexpr std::string_view texts[] = {
+        "The values read are:\n",
+        "\n\n\nAverage of values is ",
+        "\n\n\n",
+        "The sorted result is:\n",
+        "\n\n\nThe median of the values is: ",
+        "\n",
+        "\n\nThe mode of the values is ",
+        " which occurs ",
+        " times",
+        "\n\n Total of ",
+        " items in the array and vector",
+        "\n\n\nProgram Over",
+    };
+    std::int64_t length = std::accumulate(
+        std::begin(texts), std::end(texts), std::int64_t{0},
+        [](std::int64_t sum, std::string_view text) { return sum + std::ssize(text); });
+    const std::int32_t figures[] = {average, median(sorted, count), mode, occurrences, count};
+    for (std::int32_t figure : figures)
+        length += decimalLength(&figure, 1);
+    return length + 2 * (decimalLength(sorted, count) + count + count / 15);
+}
+
+// The bytes that the `count` numbers of `sorted`, in ascending order, take in
+// decimal: a digit each, a sign for each negative one, and a digit more for
+// each power of ten that a magnitude reaches. Each of these is counted by a
+// binary search, so that a long array takes no pass over it.
+std::int64_t decimalLength(const std::int32_t* sorted, std::int32_t count)
+{
+    const std::int32_t* const last = sorted + count;
+    std::int64_t length = count + (std::lower_bound(sorted, last, 0) - sorted);
+    for (std::int64_t power = 10; power <= 1000000000; power *= 10) {
+        const auto magnitude = static_cast<std::int32_t>(power);
+        length += (last - std::lower_bound(sorted, last, magnitude)) +
+                  (std::upper_bound(sorted, last, -magnitude) - sorted);
+    }
+    return length;
+}
+
+// The lowest descriptor number that is free: the one that the next file
+// opened is given.
+int lowestFreeDescriptor()
+{
+    const int fd = dup(0);
+    if (fd >= 0)
+        close(fd);
+    return fd;
+}
+
+// `fd` if it is open for writing, else -1. Given the lowest free number just
+// before output.txt was opened, it is the report stream's own descriptor:
+// nothing else opens a file in between.
+int writingDescriptor(int fd)
+{
+    const int flags = fcntl(fd, F_GETFL);
+    return flags != -1 && (flags & O_ACCMODE) == O_WRONLY ? fd : -1;
+}
+
+// Reserves the report's disk blocks, `bytes` of them, before it is written. A
+// file system that allocates blocks only as it writes them out, as ext4 does,
+// would otherwise write the whole report out while closing it, since it was
+// emptied by truncation, and that takes longer than all the rest of the
+// writing; the next run's truncation would then wait for it too. The report's
+// exact length is reserved, so that even a run killed halfway holds no more
+// than its whole report would. Where nothing can be reserved, the report is
+// written all the same.
+void reserveRoomForReport(int fd, std::int64_t bytes)
+{
     if (fd < 0)
         return;
     // Beyond the end of the file, so that the report keeps only the size of
-    // what was written.
-    static_cast<void>(fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, bytes));
-    close(fd);
+    // what was written. A reservation that fails for want of room may keep
+    // what it took, and the disk would stay full while the report is written:
+    // that is given back at once.
+    if (fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes)) != 0)
+        emptyFile(fd);
 }
 
-// Gives back the reserved blocks that the report did not fill: a truncation
-// to its own size drops those beyond its end.
-void releaseUnusedRoom()
+// Closes the report through the stream; false if any of it could not be
+// written, and the file is then emptied, so that what was written cannot pass
+// for a whole report. `fd` is the stream's descriptor: a copy of it keeps the
+// file at hand past the closing, which may be the first to fail.
+bool closeReport(std::ofstream& report, int fd)
 {
-    std::error_code error;
-    std::uintmax_t size = std::filesystem::file_size("output.txt", error);
-    if (!error)
-        std::filesystem::resize_file("output.txt", size, error);
+    const int kept = fd < 0 ? -1 : fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    report.close();
+    const bool written = !report.fail();
+    if (kept >= 0) {
+        if (!written)
+            emptyFile(kept);
+        close(kept);
+    }
+    return written;
+}
+
+// Empties the file of `fd` and gives back all of its blocks, those reserved
+// beyond its end too. Some file systems give those back only when the
+// truncation shortens the file, so it is made one byte long first.
+void emptyFile(int fd)
+{
+    // Where it cannot be, or cannot be emptied, there is nothing more to do.
+    [[maybe_unused]] const int lengthened = ftruncate(fd, 1);
+    [[maybe_unused]] const int emptied = ftruncate(fd, 0);
 }
 
 int endWithMessage(const char* message)

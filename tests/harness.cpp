@@ -3,10 +3,12 @@
 #include "harness.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -24,6 +26,15 @@ namespace harness {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The user and group nobody, as Debian numbers them.
+constexpr uid_t nobody = 65534;
+constexpr gid_t nogroup = 65534;
+
+bool becomesPlainUser(const Options& options)
+{
+    return options.plainUser && geteuid() == 0;
+}
 
 Clock::time_point deadlineAfter(double seconds)
 {
@@ -71,6 +82,9 @@ fs::path makeRoot(const Files& files, const Options& options)
         writeFile(root / "work" / name, contents);
     if (options.prepare)
         options.prepare(root / "work");
+    if (becomesPlainUser(options) && (chown(root.c_str(), nobody, nogroup) != 0 ||
+                                      chown((root / "work").c_str(), nobody, nogroup) != 0))
+        fail("chown");
     return root;
 }
 
@@ -78,8 +92,11 @@ Files regularFiles(const fs::path& folder)
 {
     Files files;
     for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.symlink_status().type() == fs::file_type::regular)
+        if (entry.symlink_status().type() == fs::file_type::regular) {
+            // A file the program created with no permissions is still read.
+            fs::permissions(entry.path(), fs::perms::owner_read, fs::perm_options::add);
             files[entry.path().filename().string()] = readFile(entry.path());
+        }
     return files;
 }
 
@@ -95,6 +112,11 @@ Files regularFiles(const fs::path& folder)
     }
     for (int fd : options.closed)
         close(fd);
+    if (options.creationMask >= 0)
+        umask(static_cast<mode_t>(options.creationMask));
+    if (becomesPlainUser(options) &&
+        (setgroups(0, nullptr) != 0 || setgid(nogroup) != 0 || setuid(nobody) != 0))
+        _exit(126);
     if (chdir(work.c_str()) != 0)
         _exit(126);
     execve(program.c_str(), argv.data(), envp.data());

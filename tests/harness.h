@@ -35,6 +35,11 @@ struct Options {
     // Standard descriptors (0, 1, 2) the program starts with closed, as
     // some daemons and cron setups leave them.
     std::vector<int> closed;
+    // The file mode creation mask the program starts with; -1 keeps the inherited one.
+    int creationMask = -1;
+    // Run as an unprivileged user (nobody) where the tests run as root, for
+    // whom permissions would not count; the run's folder is made theirs.
+    bool plainUser = false;
     // The watchdog kills the program after this many seconds.
     double timeoutSeconds = 10;
 };

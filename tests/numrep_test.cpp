@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -158,6 +159,85 @@ TEST(NumrepReading, NumbersCutByTheReadBlocksAreWhole)
     EXPECT_TRUE(run.files.at("output.txt") == referenceReport(values));  // too long to print a diff
 }
 
+std::string asData(const Values& values)
+{
+    std::string data;
+    for (std::int32_t value : values)
+        data += std::to_string(value) + " ";
+    return data;
+}
+
+// `count` values for one path of the sort: random ones from `low` up to
+// `low + spread`, 65 values `equal` and one `lone`, each in a part of the
+// range of its own, all shuffled, and the unique `extreme` in second place,
+// where the scan for the smallest and the largest value begins.
+Values forSortPath(int count, std::int64_t low, std::int64_t spread, std::int32_t equal,
+                   std::int32_t lone, std::int32_t extreme)
+{
+    std::mt19937 random(static_cast<unsigned>(count));
+    std::uniform_int_distribution<std::int64_t> pick(low, low + spread - 1);
+    Values values(65, equal);
+    values.push_back(lone);
+    while (values.size() + 1 < static_cast<std::size_t>(count))
+        values.push_back(static_cast<std::int32_t>(pick(random)));
+    std::shuffle(values.begin(), values.end(), random);
+    values.insert(values.begin() + 1, extreme);
+    return values;
+}
+
+// Each way the sort can take a range, at the top and in the buckets it splits
+// a range into: a bucket of one value, one of only equal values, and one that
+// is split again.
+TEST(NumrepSort, EveryPathAgreesWithTheReference)
+{
+    struct Row {
+        std::string path;
+        int count;
+        std::int64_t low, spread;
+        std::int32_t equal, lone, largest, smallest;
+    };
+    constexpr std::int32_t min = INT32_MIN;
+    constexpr std::int32_t max = INT32_MAX;
+    // clang-format off
+    const Row rows[] = {
+        {"counting", 1000, 0, 200, 300, 350, 400, -100},
+        {"through the scratch area", 1000, -500000000, 500000000, 200000000, 300000000, 500000000,
+         -1000000000},
+        {"split, the buckets by insertion", 200, -2000000000, 2000000000, 500000000, 1000000000,
+         max, min},
+        {"split, one bucket split again", 170, min + 1, 30000000, 500000000, 1000000000, max, min},
+        {"split, the buckets through the scratch area", 300000, min + 1, max, 1000000000,
+         1500000000, max, min},
+        {"split, one bucket split again and its buckets through the scratch area", 300000,
+         min + 1, 1 << 27, 1000000000, 1500000000, max, min},
+    };
+    // clang-format on
+    std::vector<std::pair<std::string, Values>> cases = {
+        {"65 values, the largest second", {1, 100}},
+        {"65 values, the smallest second", {1, -100}},
+        {"71 values, a bucket of one", {0}},
+    };
+    for (std::int32_t i = 2; i <= 64; ++i) {
+        cases[0].second.push_back(i);
+        cases[1].second.push_back(i);
+    }
+    cases[2].second.insert(cases[2].second.end(), 39, -2000000000);
+    cases[2].second.push_back(2000000000);
+    cases[2].second.insert(cases[2].second.end(), 29, 0);
+    cases[2].second.push_back(-2000000000);
+    for (const auto& row : rows)
+        for (std::int32_t extreme : {row.largest, row.smallest})
+            cases.emplace_back(
+                row.path + ", " + (extreme == row.largest ? "largest" : "smallest") + " second",
+                forSortPath(row.count, row.low, row.spread, row.equal, row.lone, extreme));
+    for (const auto& [name, values] : cases) {
+        SCOPED_TRACE(name);
+        auto run = runWithData(asData(values));
+        harness::expectEndedCleanly(run);
+        EXPECT_TRUE(run.files.at("output.txt") == referenceReport(values));
+    }
+}
+
 void makeOutputAFolder(const std::filesystem::path& folder)
 {
     std::filesystem::create_directory(folder / "output.txt");
@@ -190,9 +270,34 @@ harness::Options fileSizeLimit(long long bytes)
     return options;
 }
 
-// The report's disk blocks are reserved before it is written; those it does
-// not fill must not stay with the file. output.txt links to a file outside
-// the run's folder, so that its blocks can be counted afterwards.
+// The same, for a user (never root, for whom permissions do not count) whose
+// umask of 0777 has output.txt created with no permissions, so that it
+// cannot be opened again by name.
+harness::Options fileSizeLimitForUnwritableReport(long long bytes)
+{
+    harness::Options options = fileSizeLimit(bytes);
+    options.creationMask = 0777;
+    options.plainUser = true;
+    return options;
+}
+
+// As many 10s as give a report of whole 4 KiB blocks, so that a block
+// reserved beyond the report's end shows. (With figures of one digit, as for
+// 7s, the report's length would always be odd.)
+std::string numbersFillingWholeBlocks()
+{
+    std::string text;
+    Values values;
+    do {
+        text += "10 ";
+        values.push_back(10);
+    } while (referenceReport(values).size() % 4096 != 0);
+    return text;
+}
+
+// The report's disk blocks are reserved before it is written; not one of
+// them may lie beyond its end. output.txt links to a file outside the run's
+// folder, so that its blocks can be counted afterwards.
 TEST(NumrepReport, KeepsNoDiskBlocksBeyondItsEnd)
 {
     const auto target = std::filesystem::temp_directory_path() /
@@ -200,14 +305,15 @@ TEST(NumrepReport, KeepsNoDiskBlocksBeyondItsEnd)
     auto linkToTarget = [&](const std::filesystem::path& folder) {
         std::filesystem::create_symlink(target, folder / "output.txt");
     };
-    auto run = harness::run(PROGRAM, {{"numrepin.txt", manyNumbers}}, "", preparedBy(linkToTarget));
+    const std::string data = numbersFillingWholeBlocks();
+    auto run = harness::run(PROGRAM, {{"numrepin.txt", data}}, "", preparedBy(linkToTarget));
     harness::expectEndedCleanly(run);
     struct stat written {};
     ASSERT_EQ(stat(target.c_str(), &written), 0);
     std::filesystem::remove(target);
     EXPECT_EQ(written.st_size,
-              static_cast<off_t>(referenceReport(datafiles::referenceRead(manyNumbers)).size()));
-    EXPECT_LE(written.st_blocks * 512, written.st_size + (64 << 10));
+              static_cast<off_t>(referenceReport(datafiles::referenceRead(data)).size()));
+    EXPECT_LE(written.st_blocks * 512, written.st_size);
 }
 
 TEST(NumrepFailures, MessageAndPause)
@@ -237,6 +343,9 @@ TEST(NumrepFailures, MessageAndPause)
         // What was written before the limit is not left to pass for a report.
         {"a report over the file size limit", {{"numrepin.txt", manyNumbers}},
          fileSizeLimit(64 << 10), cannotWriteOutput, true},
+        {"a report created with no permissions, over the file size limit",
+         {{"numrepin.txt", manyNumbers}}, fileSizeLimitForUnwritableReport(64 << 10),
+         cannotWriteOutput, true},
     };
     // clang-format on
     for (const auto& row : rows) {
@@ -258,20 +367,26 @@ TEST(NumrepFailures, ClosedStandardDescriptorsNeverReachTheReport)
 {
     struct Row {
         std::vector<int> closed;
-        std::string data;
+        harness::Files files;
         std::string report;
     };
+    const harness::Files letters = {{"numrepin.txt", "abc"}};
+    const harness::Files numbers = {{"numrepin.txt", "5 3 5"}};
     const std::string whole = referenceReport({5, 3, 5});
+    // With 0 and 1 closed, filling 0 alone would leave 1 free for output.txt.
     const Row rows[] = {
-        {{1}, "abc", ""},      {{1, 2}, "abc", ""},      {{0, 1, 2}, "abc", ""},
-        {{0}, "5 3 5", whole}, {{1, 2}, "5 3 5", whole}, {{0, 1, 2}, "5 3 5", whole},
-        {{2}, "5 3 5", whole},
+        {{1}, letters, ""},       {{1, 2}, letters, ""},
+        {{0, 1, 2}, letters, ""}, {{0, 1}, letters, ""},
+        {{0, 1}, {}, ""},         {{0}, numbers, whole},
+        {{1, 2}, numbers, whole}, {{0, 1, 2}, numbers, whole},
+        {{2}, numbers, whole},    {{0, 1}, numbers, whole},
     };
     for (const auto& row : rows) {
         harness::Options options;
         options.closed = row.closed;
-        auto run = runWithData(row.data, options);
-        SCOPED_TRACE(testing::PrintToString(row.closed) + " closed, data " + row.data);
+        auto run = harness::run(PROGRAM, row.files, "", options);
+        SCOPED_TRACE(testing::PrintToString(row.closed) + " closed, data " +
+                     (row.files.empty() ? "none" : row.files.at("numrepin.txt")));
         harness::expectEndedCleanly(run);
         EXPECT_EQ(run.files.at("output.txt"), row.report);
     }
@@ -303,6 +418,24 @@ TEST(NumrepFailures, ValuesThatDoNotFitInMemory)
         EXPECT_EQ(run.files.at("output.txt"), "");
     }
     expectReport(runWithData("5 3 5", small), referenceReport({5, 3, 5}));
+}
+
+// The list's room is reserved for as many numbers as the file could hold,
+// here six times as many as it holds. The sorted array does not fit beside
+// that room, but it does beside the list the values need, and the report is
+// written, as it would be with a list that grows as it reads.
+TEST(NumrepFailures, ValuesThatFitOnlyWithoutRoomForMore)
+{
+    harness::Options limited;
+    limited.limits = {{RLIMIT_AS, 64LL << 20}};
+    constexpr int count = 4000000;
+    std::string spaced;
+    for (int i = 0; i < count; ++i)
+        spaced += "1     ";
+    auto run = runWithData(spaced, limited);
+    harness::expectEndedCleanly(run);
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(run.files.at("output.txt") == referenceReport(Values(count, 1)));
 }
 #endif
 
