@@ -54,7 +54,8 @@ deps: ## install all that make check needs
 
 build: ## build the programs (and the tests, where GoogleTest is installed) into build/
 	$(ENSURE) $(BUILD_NEEDS)
-	@[ $(TESTING) = ON ] || echo "GoogleTest is not installed: building without the tests (make check installs it)"
+	@[ $(TESTING) = ON ] || [ -e $(GTEST_HEADER) ] || \
+	  echo "GoogleTest is not installed: building without the tests (make check installs it)"
 	$(CONFIGURE)
 	cmake --build $(BUILD) -j $(JOBS)
 
