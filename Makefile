@@ -1,4 +1,5 @@
-# A thin front over CMake: `make demo` and `make check` are all a newcomer needs.
+# A thin front over CMake: `make demo` and `make check` are all a newcomer
+# needs; `make help` lists the rest.
 MAKEFLAGS  += --no-print-directory
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
@@ -8,8 +9,26 @@ PREFIX     ?= /usr/local
 BINDIR     ?= $(PREFIX)/bin
 JOBS       ?= $(shell nproc)
 
-# The time stamps in the package are those of the last commit (outside a git
-# checkout, of the changelog's latest entry), so that every build of one
+# Warnings are errors where the project's own checks build (make check,
+# make lint, CI); left unset, a build folder keeps what it was configured
+# with, and a new one builds without.
+WERROR     ?=
+# The tests are built where GoogleTest is installed; the programs need it not.
+TESTING    ?= $(if $(wildcard $(GTEST_HEADER)),ON,OFF)
+GTEST_HEADER = /usr/include/gtest/gtest.h
+
+# What each target needs, as scripts/ensure-packages takes it: a command (or
+# a file) and the Debian package that provides it. The compiler is the one
+# CMake will take: CXX, or else c++.
+COMPILER   = $(if $(filter environment command,$(origin CXX)),$(firstword $(CXX)),c++)
+BUILD_NEEDS = $(COMPILER):g++ cmake:cmake make:make
+TEST_NEEDS = $(GTEST_HEADER):libgtest-dev groff:groff-base man:man-db \
+  localedef:libc-bin /usr/share/i18n/locales/de_DE:locales
+PACKAGE_NEEDS = dpkg-shlibdeps:dpkg-dev file:file
+ENSURE     = @scripts/ensure-packages
+
+# The time stamps in the packages are those of the last commit (outside a
+# git checkout, of the changelog's latest entry), so that every build of one
 # commit gives the same bytes.
 ifndef SOURCE_DATE_EPOCH
 SOURCE_DATE_EPOCH := $(shell git log -1 --format=%ct 2>/dev/null || \
@@ -19,27 +38,36 @@ ifneq ($(SOURCE_DATE_EPOCH),)
 export SOURCE_DATE_EPOCH
 endif
 
-CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=$(TESTING) \
+  $(if $(WERROR),-DWERROR=$(WERROR))
 
-.PHONY: all build asan demo check check-installed memcheck lint bench install package package-check deps clean
+.PHONY: all build asan demo check check-installed check-builds memcheck lint bench install \
+  uninstall package rpm package-check deps help clean
 
-all: build
+all: build ## what a plain make does: make build
 
-deps:
-	@scripts/ensure-packages g++:g++ cmake:cmake make:make /usr/include/gtest/gtest.h:libgtest-dev \
-	  groff:groff-base man:man-db dpkg-shlibdeps:dpkg-dev file:file \
-	  localedef:libc-bin /usr/share/i18n/locales/de_DE:locales
+help: ## list the targets
+	@awk -F ':.*## ' '/^[a-z-]+:.*## / { printf "  make %-16s %s\n", $$1, $$2 }' $(MAKEFILE_LIST)
 
-build: deps
+deps: ## install all that make check needs
+	$(ENSURE) $(BUILD_NEEDS) $(TEST_NEEDS) $(PACKAGE_NEEDS)
+
+build: ## build the programs (and the tests, where GoogleTest is installed) into build/
+	$(ENSURE) $(BUILD_NEEDS)
+	@[ $(TESTING) = ON ] || [ -e $(GTEST_HEADER) ] || \
+	  echo "GoogleTest is not installed: building without the tests (make check installs it)"
 	$(CONFIGURE)
 	cmake --build $(BUILD) -j $(JOBS)
 
-asan: deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON
+asan: ## build the programs and tests with AddressSanitizer and UBSan into build-asan/
+	$(ENSURE) $(BUILD_NEEDS) $(GTEST_HEADER):libgtest-dev
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON \
+	  $(if $(WERROR),-DWERROR=$(WERROR))
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 # Only numrep is built; configuring says nothing unless something is wrong.
-demo: deps
+demo: ## build numrep, run it on examples/numrepin.txt and show its report
+	$(ENSURE) $(BUILD_NEEDS)
 	@$(CONFIGURE) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS) --target numrep
 	@scratch=$$(mktemp -d) && cp examples/numrepin.txt "$$scratch"/ && \
@@ -47,43 +75,58 @@ demo: deps
 	  echo && echo "numrep wrote output.txt from examples/numrepin.txt:" && echo && \
 	  cat "$$scratch"/output.txt && echo && rm -rf "$$scratch"
 
-check: build asan
+check: deps ## build, and run the tests, also under AddressSanitizer + UBSan
+	$(MAKE) build asan TESTING=ON WERROR=ON
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
 # The suite against the six programs in BINDIR, installed ones say, in
 # place of this build's own.
-check-installed: deps
+check-installed: ## run the tests against the programs in BINDIR (default PREFIX/bin)
+	$(ENSURE) $(BUILD_NEEDS) $(TEST_NEEDS)
 	cmake -S . -B $(INSTALLED_BUILD) -DCMAKE_BUILD_TYPE=Release \
-	  -DCONSOLESUITE_PROGRAMS_DIR=$(abspath $(BINDIR))
+	  -DCONSOLESUITE_PROGRAMS_DIR=$(abspath $(BINDIR)) $(if $(WERROR),-DWERROR=$(WERROR))
 	cmake --build $(INSTALLED_BUILD) -j $(JOBS)
 	ctest --test-dir $(INSTALLED_BUILD) --output-on-failure -j $(JOBS)
 
-memcheck: build
-	@scripts/ensure-packages valgrind:valgrind
+check-builds: deps ## build and test as distributions do: with dpkg-buildflags, plain cmake, no apt-get
+	$(ENSURE) dpkg-buildflags:dpkg-dev
+	bash scripts/check-builds $(JOBS)
+
+memcheck: build ## run one session of each program under valgrind
+	$(ENSURE) valgrind:valgrind
 	bash scripts/memcheck $(BUILD)
 
-lint: deps
-	@scripts/ensure-packages clang-tidy:clang-tidy cppcheck:cppcheck clang-format:clang-format
+lint: ## run clang-tidy, cppcheck and clang-format over every C++ file
+	$(ENSURE) $(BUILD_NEEDS) $(GTEST_HEADER):libgtest-dev \
+	  clang-tidy:clang-tidy cppcheck:cppcheck clang-format:clang-format
 	bash scripts/lint $(LINT_BUILD)
 
-bench: build
+bench: build ## time numrep and menustat on ten million numbers
 	bash bench/run $(BUILD)
 
-install: build
-	cmake --install $(BUILD) --prefix $(PREFIX)
+install: build ## install into PREFIX (default /usr/local)
+	bash scripts/install $(BUILD) $(PREFIX)
+
+uninstall: ## remove what make install put into PREFIX
+	bash scripts/uninstall $(BUILD)
 
 # CPack gives the archive's members the modes its own files get: fix them.
-package: build
+package: build ## build the Debian package into build/
+	$(ENSURE) $(PACKAGE_NEEDS)
 	umask 022 && cmake --build $(BUILD) --target package
 
-# The package as Debian would judge it (lintian, hardening-check), and built
-# twice more from copies of the tree at other paths, which must give the
-# same bytes.
-package-check: package
-	@scripts/ensure-packages lintian:lintian hardening-check:devscripts
+rpm: build ## build the RPM package into build/
+	$(ENSURE) rpmbuild:rpm
+	umask 022 && cd $(BUILD) && cpack -G RPM
+
+# The packages as their distributions would judge them (lintian,
+# hardening-check, rpmlint), and the Debian one built twice more from copies
+# of the tree at other paths, which must give the same bytes.
+package-check: package rpm ## judge both packages and rebuild the .deb to compare its bytes
+	$(ENSURE) lintian:lintian hardening-check:devscripts rpmlint:rpmlint
 	bash scripts/package-check $(BUILD)
 	bash scripts/reproducible
 
-clean:
+clean: ## remove the build folders
 	rm -rf $(BUILD) $(ASAN_BUILD) $(LINT_BUILD) $(INSTALLED_BUILD)

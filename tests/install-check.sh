@@ -1,47 +1,92 @@
 #!/usr/bin/env bash
 # install-check.sh BUILD_DIR SOURCE_DIR NAME PROGRAM...
-# Installs the build with `cmake --install` into a scratch prefix and checks
-# that exactly the programs went into bin/, their manual pages (as the build
-# made them, with the version in the footer) compressed into share/man/man1/,
-# the suite's page NAME.7 into share/man/man7/, the copyright file and
-# compressed changelog into share/doc/NAME/, and that an installed program runs.
+# Installs the build as `make install` does (scripts/install) into scratch
+# prefixes and checks that exactly the programs went into bin/, their manual
+# pages (as the build made them, with the version in the footer) compressed
+# into share/man/man1/, the suite's page NAME.7 into share/man/man7/, the
+# copyright file and compressed changelog into share/doc/NAME/, and that an
+# installed program runs; then
+# that `make uninstall` (scripts/uninstall) leaves everything as it was
+# before, the folders that were there kept, even if empty now.
 set -euo pipefail
 build=$1 source=$2 name=$3; shift 3
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/consolesuite-install.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
-prefix=$scratch/prefix
-
-if ! (unset DESTDIR; "${CMAKE:-cmake}" --install "$build" --prefix "$prefix") >"$scratch/log" 2>&1 </dev/null; then
-  echo "cmake --install failed:"; cat "$scratch/log"; exit 1
-fi
-
 status=0
+
 expected=$(
   {
     for p in "$@"; do echo "bin/$p"; echo "share/man/man1/$p.1.gz"; done
     echo "share/man/man7/$name.7.gz"
     echo "share/doc/$name/copyright"; echo "share/doc/$name/changelog.gz"
   } | LC_ALL=C sort)
-actual=$(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)
-if [[ $actual != "$expected" ]]; then
-  echo "installed files differ from the expected ones (< expected, > installed):"
-  diff <(printf '%s\n' "$expected") <(printf '%s\n' "$actual") || true
-  status=1
-fi
-for p in "$@"; do
-  if [[ ! -x $prefix/bin/$p ]]; then echo "bin/$p is not executable"; status=1; fi
-done
-for page in "${@/%/.1}" "$name.7"; do
-  if ! gzip -dc "$prefix/share/man/man${page##*.}/$page.gz" 2>/dev/null | cmp -s "$build/man/$page" -; then
-    echo "share/man/man${page##*.}/$page.gz does not hold $build/man/$page"; status=1
+
+# installed PREFIX FOREIGN PROGRAM...: checks what is in PREFIX beside the
+# FOREIGN files.
+installed() {
+  local prefix=$1 foreign=$2 actual
+  shift 2
+  actual=$(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)
+  local wanted
+  wanted=$(LC_ALL=C sort <<<"$expected"$'\n'"$foreign" | grep .)
+  if [[ $actual != "$wanted" ]]; then
+    echo "installed files differ from the expected ones (< expected, > installed):"
+    diff <(printf '%s\n' "$wanted") <(printf '%s\n' "$actual") || true
+    status=1
   fi
-done
-if ! gzip -dc "$prefix/share/doc/$name/changelog.gz" 2>/dev/null | cmp -s "$source/CHANGELOG" -; then
-  echo "share/doc/$name/changelog.gz does not hold CHANGELOG"; status=1
-fi
-if [[ -x $prefix/bin/salestax ]]; then
-  out=$(cd "$scratch" && "$prefix/bin/salestax" </dev/null) || { echo "installed salestax failed"; status=1; }
-  [[ $out == *"Program Over"* ]] || { echo "installed salestax printed no receipt"; status=1; }
-fi
-(( status == 0 )) && echo "installed $# programs, $(($# + 1)) manual pages and 2 documents under a scratch prefix"
+  for p in "$@"; do
+    if [[ ! -x $prefix/bin/$p ]]; then echo "bin/$p is not executable"; status=1; fi
+  done
+  local page
+  for page in "${@/%/.1}" "$name.7"; do
+    if ! gzip -dc "$prefix/share/man/man${page##*.}/$page.gz" 2>/dev/null | cmp -s "$build/man/$page" -; then
+      echo "share/man/man${page##*.}/$page.gz does not hold $build/man/$page"; status=1
+    fi
+  done
+  if ! gzip -dc "$prefix/share/doc/$name/changelog.gz" 2>/dev/null | cmp -s "$source/CHANGELOG" -; then
+    echo "share/doc/$name/changelog.gz does not hold CHANGELOG"; status=1
+  fi
+  if [[ -x $prefix/bin/salestax ]]; then
+    out=$(cd "$scratch" && "$prefix/bin/salestax" </dev/null) || { echo "installed salestax failed"; status=1; }
+    [[ $out == *"Program Over"* ]] || { echo "installed salestax printed no receipt"; status=1; }
+  fi
+}
+
+# install_case CASE PREFIX INSTALLS BEFORE PROGRAM...: in a folder of its own, runs the
+# shell command BEFORE, installs INSTALLS times into PREFIX, checks, then
+# uninstalls and compares every entry with those there before.
+install_case() {
+  local case=$1 folder=$scratch/$1 relative=$2 prefix=$scratch/$1/$2 installs=$3 before=$4 i
+  shift 4
+  mkdir "$folder"
+  (cd "$folder" && eval "$before")
+  local entries foreign
+  entries=$(cd "$folder" && find . | LC_ALL=C sort)
+  foreign=$(cd "$folder" && find . -type f -path "./$relative/*" | sed "s|^\./$relative/||")
+  for (( i = 0; i < installs; i++ )); do
+    if ! (unset DESTDIR; bash "$source/scripts/install" "$build" "$prefix" "$scratch/$case.record") \
+           >"$scratch/log" 2>&1 </dev/null; then
+      echo "$case: the install failed:"; cat "$scratch/log"; status=1; return
+    fi
+  done
+  installed "$prefix" "$foreign" "$@"
+  if ! bash "$source/scripts/uninstall" "$build" "$scratch/$case.record" >"$scratch/log" 2>&1; then
+    echo "$case: the uninstall failed:"; cat "$scratch/log"; status=1; return
+  fi
+  local after
+  after=$(cd "$folder" && find . | LC_ALL=C sort)
+  if [[ $after != "$entries" ]]; then
+    echo "$case: after the uninstall (>) the folder differs from before (<):"
+    diff <(printf '%s\n' "$entries") <(printf '%s\n' "$after") || true
+    status=1
+  fi
+}
+
+#            case     prefix        installs  there before
+install_case new      a/b/prefix    1         ''            "$@"
+install_case shared   prefix        1         'mkdir -p prefix/share/doc prefix/share/man
+                                               echo own >prefix/share/man/own.txt' "$@"
+install_case twice    prefix        2         ''            "$@"
+
+(( status == 0 )) && echo "installed $# programs, $(($# + 1)) manual pages and 2 documents under scratch prefixes, and uninstalled them"
 exit "$status"
