@@ -1,6 +1,7 @@
 // loanbal: asks for a loan's amount, the number of monthly payments already
 // made, the monthly payment and the yearly interest rate, and prints the
 // balance still owed on the loan.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <iomanip>
@@ -9,6 +10,8 @@
 
 template <typename Number>
 bool askForNumber(const char* prompt, Number& value);
+double balanceOwed(double loanAmount, std::int32_t paymentsMade, double monthlyPayment,
+                   double yearlyRate);
 
 int main()
 {
@@ -24,13 +27,11 @@ int main()
         return 0;
     std::cin.get();  // the line end after the rate, so that the pause below waits
 
-    double monthlyRate = yearlyRate / 12 / 100;
-    double growth = std::pow(1 + monthlyRate, static_cast<double>(paymentsMade));
-    double balance = 0;
-    if (monthlyRate == 0)  // the formula would be zero by zero; this is its limit
-        balance = loanAmount - paymentsMade * monthlyPayment;
-    else
-        balance = loanAmount * growth - ((growth - 1) / monthlyRate) * monthlyPayment;
+    double balance = balanceOwed(loanAmount, paymentsMade, monthlyPayment, yearlyRate);
+    // The sign of a balance that shows as zero, or of one that is not a
+    // number, is the processor's, not the loan's: it is left out.
+    if (std::isnan(balance) || std::abs(balance) < 0.005)
+        balance = std::abs(balance);
 
     std::cout << std::fixed << std::showpoint << std::setprecision(2);
     std::cout << "Loan amount                    $" << loanAmount << std::endl;
@@ -60,4 +61,104 @@ bool askForNumber(const char* prompt, Number& value)
         std::getline(std::cin, rest);
         std::cout << rest << " is an invalid value. Please re-enter\n";
     }
+}
+
+// Each step of the balance is rounded to a double in memory: i386's x87 keeps
+// a wider exponent in its registers, where a step beyond the range of a
+// double would stay finite.
+double stored(double value)
+{
+    volatile double inMemory = value;
+    return inMemory;
+}
+
+// A real as hi + lo times 2 to the power exponent, lo far below hi, with hi
+// kept in [0.5, 1) so that no product of two of them leaves the range of a
+// double however large the power grows.
+struct Scaled {
+    double hi;
+    double lo;
+    std::int64_t exponent;
+};
+
+// The product of two doubles exactly, as its rounded value and the error of
+// that rounding (Dekker's product, which needs each step rounded to a double).
+Scaled exactProduct(double a, double b)
+{
+    constexpr double splitter = 134217729.0;  // 2^27 + 1 splits a double into two halves
+    double aSplit = a * splitter;
+    double aHigh = aSplit - (aSplit - a);
+    double aLow = a - aHigh;
+    double bSplit = b * splitter;
+    double bHigh = bSplit - (bSplit - b);
+    double bLow = b - bHigh;
+    double product = a * b;
+    double error = ((aHigh * bHigh - product) + aHigh * bLow + aLow * bHigh) + aLow * bLow;
+    return {product, error, 0};
+}
+
+// hi + lo as a Scaled, with hi the rounded sum and back in [0.5, 1).
+Scaled normalised(double hi, double lo, std::int64_t exponent)
+{
+    double sum = hi + lo;
+    double error = lo - (sum - hi);
+    int shift = 0;
+    sum = std::frexp(sum, &shift);
+    return {sum, std::ldexp(error, -shift), exponent + shift};
+}
+
+Scaled multiply(const Scaled& x, const Scaled& y)
+{
+    Scaled product = exactProduct(x.hi, y.hi);
+    return normalised(product.hi, product.lo + (x.hi * y.lo + x.lo * y.hi),
+                      x.exponent + y.exponent);
+}
+
+Scaled reciprocal(const Scaled& x)
+{
+    double quotient = 1 / x.hi;
+    Scaled product = exactProduct(quotient, x.hi);
+    double remainder = ((1 - product.hi) - product.lo) - quotient * x.lo;
+    return normalised(quotient, remainder / x.hi, -x.exponent);
+}
+
+// base to the power exponent, the same on every processor: the C library's
+// pow may differ in the last bit from one processor to the next. The power is
+// taken by squaring in about twice the precision of a double and rounded once.
+double wholePower(double base, std::int32_t exponent)
+{
+    if (base == 0 || !std::isfinite(base))
+        return std::pow(base, exponent);  // 0, 1, infinity or not a number, exactly
+    int shift = 0;
+    double mantissa = std::frexp(base, &shift);
+    Scaled square = {mantissa, 0, shift};
+    Scaled power = {0.5, 0, 1};
+    auto left = static_cast<std::uint32_t>(exponent);
+    if (exponent < 0)
+        left = 0 - left;
+    for (; left > 0; left /= 2) {
+        if (left % 2 == 1)
+            power = multiply(power, square);
+        if (left > 1)
+            square = multiply(square, square);
+    }
+    if (exponent < 0)
+        power = reciprocal(power);
+    // Beyond these bounds the result is infinite or zero anyway.
+    auto powerOfTwo = static_cast<int>(std::clamp<std::int64_t>(power.exponent, -4000, 4000));
+    return stored(std::ldexp(power.hi + power.lo, powerOfTwo));
+}
+
+// What is still owed after the payments made, by the closed formula of an
+// annuity loan.
+double balanceOwed(double loanAmount, std::int32_t paymentsMade, double monthlyPayment,
+                   double yearlyRate)
+{
+    double monthlyRate = stored(stored(yearlyRate / 12) / 100);
+    double growth = wholePower(stored(1 + monthlyRate), paymentsMade);
+    if (monthlyRate == 0)  // the formula would be zero by zero; this is its limit
+        return stored(loanAmount - stored(paymentsMade * monthlyPayment));
+    double grownLoan = stored(loanAmount * growth);
+    double grownPayments = stored(stored(stored(growth - 1) / monthlyRate) * monthlyPayment);
+    return stored(grownLoan - grownPayments);
 }

@@ -70,7 +70,9 @@ int main()
     try {
         total = readInput(values, count);
         if (count > 0) {
-            sorted = std::make_unique_for_overwrite<std::int32_t[]>(count);
+            // Left uninitialised, as copy() fills it (make_unique_for_overwrite
+            // would say so, but libc++ 14 lacks it).
+            sorted.reset(new std::int32_t[static_cast<std::size_t>(count)]);
             askForLargePages(sorted.get(), sizeof(std::int32_t) * static_cast<std::size_t>(count));
         }
     } catch (const std::bad_alloc&) {
