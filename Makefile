@@ -3,7 +3,9 @@ MAKEFLAGS  += --no-print-directory
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 LINT_BUILD ?= build-lint
+INSTALLED_BUILD ?= build-installed
 PREFIX     ?= /usr/local
+BINDIR     ?= $(PREFIX)/bin
 JOBS       ?= $(shell nproc)
 
 # The time stamps in the package are those of the last commit (outside a git
@@ -19,7 +21,7 @@ endif
 
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 
-.PHONY: all build asan demo check memcheck lint bench install package package-check deps clean
+.PHONY: all build asan demo check check-installed memcheck lint bench install package package-check deps clean
 
 all: build
 
@@ -49,6 +51,14 @@ check: build asan
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
+# The suite against the six programs in BINDIR, installed ones say, in
+# place of this build's own.
+check-installed: deps
+	cmake -S . -B $(INSTALLED_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	  -DCONSOLESUITE_PROGRAMS_DIR=$(abspath $(BINDIR))
+	cmake --build $(INSTALLED_BUILD) -j $(JOBS)
+	ctest --test-dir $(INSTALLED_BUILD) --output-on-failure -j $(JOBS)
+
 memcheck: build
 	@scripts/ensure-packages valgrind:valgrind
 	bash scripts/memcheck $(BUILD)
@@ -76,4 +86,4 @@ package-check: package
 	bash scripts/reproducible
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(LINT_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(LINT_BUILD) $(INSTALLED_BUILD)
