@@ -21,7 +21,7 @@ endif
 
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 
-.PHONY: all build asan demo check check-installed memcheck lint bench install package package-check deps clean
+.PHONY: all build asan demo check check-installed check-cross memcheck lint bench install package package-check deps clean
 
 all: build
 
@@ -59,6 +59,21 @@ check-installed: deps
 	cmake --build $(INSTALLED_BUILD) -j $(JOBS)
 	ctest --test-dir $(INSTALLED_BUILD) --output-on-failure -j $(JOBS)
 
+# The suite against the programs built for another Debian architecture, ARCH,
+# and run under qemu-user; the tests themselves run here. Each ARCH's GNU
+# triplet and qemu's name for its processor:
+CROSS_s390x := s390x-linux-gnu s390x
+CROSS_arm64 := aarch64-linux-gnu aarch64
+CROSS_armhf := arm-linux-gnueabihf arm
+CROSS_i386  := i686-linux-gnu i386
+CROSS        = $(or $(CROSS_$(ARCH)),$(error ARCH must be s390x, arm64, armhf or i386))
+CROSS_BUILD ?= build-cross-$(ARCH)
+
+check-cross: deps
+	@scripts/ensure-packages $(word 1,$(CROSS))-g++:g++-$(word 1,$(CROSS)) \
+	  qemu-$(word 2,$(CROSS))-static:qemu-user-static
+	bash scripts/check-cross $(ARCH) $(CROSS) $(CROSS_BUILD) $(JOBS)
+
 memcheck: build
 	@scripts/ensure-packages valgrind:valgrind
 	bash scripts/memcheck $(BUILD)
@@ -86,4 +101,4 @@ package-check: package
 	bash scripts/reproducible
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(LINT_BUILD) $(INSTALLED_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(LINT_BUILD) $(INSTALLED_BUILD) build-cross-*

@@ -28,8 +28,10 @@ int main()
     std::cin.get();  // the line end after the rate, so that the pause below waits
 
     double balance = balanceOwed(loanAmount, paymentsMade, monthlyPayment, yearlyRate);
-    // The sign of a balance that shows as zero, or of one that is not a
-    // number, is the processor's, not the loan's: it is left out.
+    // A balance that shows as zero at two decimals (below 0.005: the double
+    // nearest 0.005 lies above it and shows as 0.01) is written without a
+    // sign, 0.00 and never -0.00; so is one that is not a number, whose sign
+    // means nothing.
     if (std::isnan(balance) || std::abs(balance) < 0.005)
         balance = std::abs(balance);
 

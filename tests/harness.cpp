@@ -211,6 +211,19 @@ Result run(const std::string& program, const Files& files, const std::string& ty
     return result;
 }
 
+std::string limitDefeatedByEmulator(decltype(RLIMIT_AS) resource)
+{
+    const std::string emulator = CONSOLESUITE_EMULATOR;
+    if (emulator.empty())
+        return "";
+    if (resource == RLIMIT_AS)
+        return "the programs run under " + emulator +
+               ", which needs more address space of its own than the limit allows";
+    if (resource == RLIMIT_STACK)
+        return "the programs run under " + emulator + ", which sizes their stack itself";
+    return "";
+}
+
 Terminal::Terminal(const std::string& program, const Files& files, const Options& options)
     : root_(makeRoot(files, options))
 {

@@ -48,6 +48,13 @@ struct Result {
 Result run(const std::string& program, const Files& files, const std::string& typed,
            const Options& options = {});
 
+// Empty where the programs run natively. Where they run under an emulator
+// (qemu-user, as make check-cross runs them), the reason that a test of this
+// limit proves nothing there, for the test to skip with: the emulator takes
+// address space of its own before the program starts, and sizes the
+// program's stack itself.
+std::string limitDefeatedByEmulator(decltype(RLIMIT_AS) resource);
+
 // A program running at a pseudo-terminal, driven like a person at a console.
 // Output post-processing is off, so the screen holds the program's bytes as
 // written plus the terminal's echo of what was typed.

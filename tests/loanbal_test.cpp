@@ -71,6 +71,12 @@ TEST(LoanbalBalance, SameBytesOnEveryProcessor)
          results(twoTo50 + ".00", "13.00", "103", "3415811761245895.00")},
         {"every bit of 1.0243833...^469", twoTo50 + "\n469\n0\n29.26\n\n",
          results(twoTo50 + ".00", "29.26", "469", "90868657988665393152.00")},
+        {"every bit of 1.00625^360", twoTo50 + "\n360\n0\n7.5\n\n",
+         results(twoTo50 + ".00", "7.50", "360", "10607704145648880.00")},
+        {"every bit of 1.0003083...^100000", twoTo50 + "\n100000\n0\n0.37\n\n",
+         results(twoTo50 + ".00", "0.37", "100000", "27553852297884661887243649024.00")},
+        {"every bit of 0.99625^240, at a negative rate", twoTo50 + "\n240\n0\n-4.5\n\n",
+         results(twoTo50 + ".00", "-4.50", "240", "456982995585633.12")},
         {"a negative count of payments takes the reciprocal", twoTo50 + "\n-12\n0\n6\n\n",
          results(twoTo50 + ".00", "6.00", "-12", "1060491134184428.50")},
         // Zero or a hair's breadth from it, on one side or the other by the

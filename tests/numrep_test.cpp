@@ -287,6 +287,8 @@ TEST(NumrepFailures, PauseEndsAtEndOfInput)
 #ifndef SANITIZED  // the sanitizers reserve far more address space than any limit here allows
 TEST(NumrepFailures, ValuesThatDoNotFitInMemory)
 {
+    if (auto why = harness::limitDefeatedByEmulator(RLIMIT_AS); !why.empty())
+        GTEST_SKIP() << why;
     harness::Options small;
     small.limits = {{RLIMIT_AS, 32LL << 20}};
     // 4 million values fit while they are read, but not twice over; at 12
