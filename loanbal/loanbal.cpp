@@ -83,17 +83,26 @@ struct Scaled {
     std::int64_t exponent;
 };
 
+// x as high + low, halves of at most 26 bits each, whose products are exact.
+void split(double x, double& high, double& low)
+{
+    constexpr double splitter = 134217729.0;  // 2^27 + 1
+    double scaled = x * splitter;
+    high = scaled - (scaled - x);
+    low = x - high;
+}
+
 // The product of two doubles exactly, as its rounded value and the error of
-// that rounding (Dekker's product, which needs each step rounded to a double).
+// that rounding: Dekker's product, which needs every step rounded to a
+// double's 53 bits, as i386's x87 does only in loanbal as it is built there.
 Scaled exactProduct(double a, double b)
 {
-    constexpr double splitter = 134217729.0;  // 2^27 + 1 splits a double into two halves
-    double aSplit = a * splitter;
-    double aHigh = aSplit - (aSplit - a);
-    double aLow = a - aHigh;
-    double bSplit = b * splitter;
-    double bHigh = bSplit - (bSplit - b);
-    double bLow = b - bHigh;
+    double aHigh = 0;
+    double aLow = 0;
+    split(a, aHigh, aLow);
+    double bHigh = 0;
+    double bLow = 0;
+    split(b, bHigh, bLow);
     double product = a * b;
     double error = ((aHigh * bHigh - product) + aHigh * bLow + aLow * bHigh) + aLow * bLow;
     return {product, error, 0};
@@ -134,7 +143,7 @@ double wholePower(double base, std::int32_t exponent)
     int shift = 0;
     double mantissa = std::frexp(base, &shift);
     Scaled square = {mantissa, 0, shift};
-    Scaled power = {0.5, 0, 1};
+    Scaled power = {0.5, 0, 1};  // one
     auto left = static_cast<std::uint32_t>(exponent);
     if (exponent < 0)
         left = 0 - left;
@@ -146,7 +155,8 @@ double wholePower(double base, std::int32_t exponent)
     }
     if (exponent < 0)
         power = reciprocal(power);
-    // Beyond these bounds the result is infinite or zero anyway.
+    // Beyond these bounds the result is infinite or zero anyway. A result
+    // below the normal doubles is rounded from hi alone.
     auto powerOfTwo = static_cast<int>(std::clamp<std::int64_t>(power.exponent, -4000, 4000));
     return stored(std::ldexp(power.hi + power.lo, powerOfTwo));
 }

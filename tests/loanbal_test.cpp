@@ -93,8 +93,8 @@ TEST(LoanbalBalance, SameBytesOnEveryProcessor)
          results("1000.00", "0.00", "1", "0.00")},
         {"interest-free, over by a cent keeps its sign", "1000\n1\n1000.006\n0\n\n",
          results("1000.00", "0.00", "1", "-0.01")},
-        {"growth overflows: infinity less infinity times a zero payment",
-         "2\n1000\n0\n8680\n\n", results("2.00", "8680.00", "1000", "nan")},
+        {"growth overflows: infinity less infinity times a zero payment", "2\n1000\n0\n8680\n\n",
+         results("2.00", "8680.00", "1000", "nan")},
         {"steps beyond the range of a double are infinite: 2 * 2^1023 less 2^1023 * 2",
          "2\n1023\n2\n1200\n\n", results("2.00", "1200.00", "1023", "nan")},
     };
