@@ -213,14 +213,14 @@ Result run(const std::string& program, const Files& files, const std::string& ty
 
 std::string limitDefeatedByEmulator(decltype(RLIMIT_AS) resource)
 {
-    const std::string emulator = CONSOLESUITE_EMULATOR;
-    if (emulator.empty())
+    const char* emulator = CONSOLESUITE_EMULATOR;
+    if (*emulator == '\0')
         return "";
+    const std::string runUnder = std::string("the programs run under ") + emulator;
     if (resource == RLIMIT_AS)
-        return "the programs run under " + emulator +
-               ", which needs more address space of its own than the limit allows";
+        return runUnder + ", which needs more address space of its own than the limit allows";
     if (resource == RLIMIT_STACK)
-        return "the programs run under " + emulator + ", which sizes their stack itself";
+        return runUnder + ", which sizes their stack itself";
     return "";
 }
 
