@@ -178,7 +178,11 @@ Result run(const std::string& program, const Files& files, const std::string& ty
     close(errPipe[1]);
 
     Result result;
-    auto deadline = deadlineAfter(options.timeoutSeconds);
+    // An emulated program runs many times slower, the more so on a busy
+    // machine: the watchdog, there only to end a program that hangs, waits
+    // longer for it.
+    const bool emulated = *CONSOLESUITE_EMULATOR != '\0';
+    auto deadline = deadlineAfter(options.timeoutSeconds * (emulated ? 4 : 1));
     pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
     std::string* sinks[2] = {&result.out, &result.err};
     int openPipes = 2;

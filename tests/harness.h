@@ -29,7 +29,8 @@ struct Options {
     // Standard descriptors (0, 1, 2) the program starts with closed, as
     // some daemons and cron setups leave them.
     std::vector<int> closed;
-    // The watchdog kills the program after this many seconds.
+    // The watchdog kills the program after this many seconds (four times as
+    // many where the programs run under an emulator).
     double timeoutSeconds = 10;
 };
 
