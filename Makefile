@@ -41,7 +41,7 @@ endif
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=$(TESTING) \
   $(if $(WERROR),-DWERROR=$(WERROR))
 
-.PHONY: all build asan demo check check-installed check-builds memcheck lint bench install \
+.PHONY: all build asan demo check check-installed check-builds check-cross memcheck lint bench install \
   uninstall package rpm package-check deps help clean
 
 all: build ## what a plain make does: make build
@@ -83,7 +83,7 @@ check: deps ## build, and run the tests, also under AddressSanitizer + UBSan
 # The suite against the six programs in BINDIR, installed ones say, in
 # place of this build's own.
 check-installed: ## run the tests against the programs in BINDIR (default PREFIX/bin)
-	$(ENSURE) $(BUILD_NEEDS) $(TEST_NEEDS)
+	$(ENSURE) $(BUILD_NEEDS) $(TEST_NEEDS) $(PACKAGE_NEEDS)
 	cmake -S . -B $(INSTALLED_BUILD) -DCMAKE_BUILD_TYPE=Release \
 	  -DCONSOLESUITE_PROGRAMS_DIR=$(abspath $(BINDIR)) $(if $(WERROR),-DWERROR=$(WERROR))
 	cmake --build $(INSTALLED_BUILD) -j $(JOBS)
@@ -92,6 +92,22 @@ check-installed: ## run the tests against the programs in BINDIR (default PREFIX
 check-builds: deps ## build and test as distributions do: with dpkg-buildflags, plain cmake, no apt-get
 	$(ENSURE) dpkg-buildflags:dpkg-dev
 	bash scripts/check-builds $(JOBS)
+
+# The suite against the programs built for another Debian architecture, ARCH,
+# and run under qemu-user; the tests themselves run here. Each ARCH's GNU
+# triplet and qemu's name for its processor:
+CROSS_s390x := s390x-linux-gnu s390x
+CROSS_arm64 := aarch64-linux-gnu aarch64
+CROSS_armhf := arm-linux-gnueabihf arm
+CROSS_i386  := i686-linux-gnu i386
+CROSS        = $(or $(CROSS_$(ARCH)),$(error ARCH must be s390x, arm64, armhf or i386))
+CROSS_BUILD ?= build-cross-$(ARCH)
+
+check-cross: ## run the tests against the programs built for ARCH (s390x, arm64, armhf, i386) under qemu-user
+	$(ENSURE) $(BUILD_NEEDS) $(TEST_NEEDS) $(PACKAGE_NEEDS)
+	$(ENSURE) $(word 1,$(CROSS))-g++:g++-$(word 1,$(CROSS)) \
+	  qemu-$(word 2,$(CROSS))-static:qemu-user-static
+	bash scripts/check-cross $(ARCH) $(CROSS) $(CROSS_BUILD) $(JOBS)
 
 memcheck: build ## run one session of each program under valgrind
 	$(ENSURE) valgrind:valgrind
@@ -129,4 +145,4 @@ package-check: package rpm ## judge both packages and rebuild the .deb to compar
 	bash scripts/reproducible
 
 clean: ## remove the build folders
-	rm -rf $(BUILD) $(ASAN_BUILD) $(LINT_BUILD) $(INSTALLED_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(LINT_BUILD) $(INSTALLED_BUILD) build-cross-*

@@ -195,13 +195,13 @@ bool reserveForFile(const char* name, std::vector<std::int32_t>& values)
 // The sorted array of `count` values, or none where it does not fit.
 std::unique_ptr<std::int32_t[]> makeSortedArray(std::int32_t count)
 {
-    try {
-        auto array = std::make_unique_for_overwrite<std::int32_t[]>(count);
-        askForLargePages(array.get(), sizeof(std::int32_t) * static_cast<std::size_t>(count));
-        return array;
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
+    // Left uninitialised, as copy() fills it (make_unique_for_overwrite would
+    // say so, but libc++ 14 lacks it).
+    const auto size = static_cast<std::size_t>(count);
+    std::unique_ptr<std::int32_t[]> array(new (std::nothrow) std::int32_t[size]);
+    if (array)
+        askForLargePages(array.get(), sizeof(std::int32_t) * size);
+    return array;
 }
 
 // Asks for pages of 2 MiB over the whole such pages inside the `bytes` from

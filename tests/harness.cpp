@@ -217,7 +217,11 @@ Result run(const std::string& program, const Files& files, const std::string& ty
     close(errPipe[1]);
 
     Result result;
-    auto deadline = deadlineAfter(options.timeoutSeconds);
+    // An emulated program runs many times slower, the more so on a busy
+    // machine: the watchdog, there only to end a program that hangs, waits
+    // longer for it.
+    const bool emulated = *CONSOLESUITE_EMULATOR != '\0';
+    auto deadline = deadlineAfter(options.timeoutSeconds * (emulated ? 4 : 1));
     pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
     std::string* sinks[2] = {&result.out, &result.err};
     int openPipes = 2;
@@ -251,6 +255,19 @@ Result run(const std::string& program, const Files& files, const std::string& ty
     result.files = regularFiles(root / "work");
     fs::remove_all(root);
     return result;
+}
+
+std::string limitDefeatedByEmulator(decltype(RLIMIT_AS) resource)
+{
+    const char* emulator = CONSOLESUITE_EMULATOR;
+    if (*emulator == '\0')
+        return "";
+    const std::string runUnder = std::string("the programs run under ") + emulator;
+    if (resource == RLIMIT_AS)
+        return runUnder + ", which needs more address space of its own than the limit allows";
+    if (resource == RLIMIT_STACK)
+        return runUnder + ", which sizes their stack itself";
+    return "";
 }
 
 Terminal::Terminal(const std::string& program, const Files& files, const Options& options)

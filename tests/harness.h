@@ -40,7 +40,8 @@ struct Options {
     // Run as an unprivileged user (nobody) where the tests run as root, for
     // whom permissions would not count; the run's folder is made theirs.
     bool plainUser = false;
-    // The watchdog kills the program after this many seconds.
+    // The watchdog kills the program after this many seconds (four times as
+    // many where the programs run under an emulator).
     double timeoutSeconds = 10;
 };
 
@@ -58,6 +59,13 @@ struct Result {
 // input comes after the last byte).
 Result run(const std::string& program, const Files& files, const std::string& typed,
            const Options& options = {});
+
+// Empty where the programs run natively. Where they run under an emulator
+// (qemu-user, as make check-cross runs them), the reason that a test of this
+// limit proves nothing there, for the test to skip with: the emulator takes
+// address space of its own before the program starts, and sizes the
+// program's stack itself.
+std::string limitDefeatedByEmulator(decltype(RLIMIT_AS) resource);
 
 // A program running at a pseudo-terminal, driven like a person at a console.
 // Output post-processing is off, so the screen holds the program's bytes as

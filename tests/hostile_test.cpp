@@ -304,6 +304,8 @@ TEST(HostileDataFile, AFolderInPlaceOfTheDataFileEndsWithTheMessage)
 // enough numbers that numrep's sort goes all its ways.
 TEST(HostileProcess, BothReadersRunOnASmallStack)
 {
+    if (auto why = harness::limitDefeatedByEmulator(RLIMIT_STACK); !why.empty())
+        GTEST_SKIP() << why;
     using namespace reference;
     std::mt19937 random(20261224);
     std::string numbers;

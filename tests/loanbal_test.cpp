@@ -54,6 +54,53 @@ TEST(LoanbalBalance, ResultLines)
     harness::expectSessions(PROGRAM, sessions);
 }
 
+// The balance is the same to the last bit on every processor. A loan of 2^50
+// and no payment shows every bit of the growth (1 + r)^n in its digits; these
+// growths are the correctly rounded powers. Each row is also run with glibc's
+// FMA code paths turned off, under which its pow gives other last bits.
+TEST(LoanbalBalance, SameBytesOnEveryProcessor)
+{
+    const std::string twoTo50 = "1125899906842624";
+    const std::vector<harness::Session> sessions = {
+        {"every bit of 1.0108333...^103", twoTo50 + "\n103\n0\n13\n\n",
+         allPrompts + results(twoTo50 + ".00", "13.00", "103", "3415811761245895.00")},
+        {"every bit of 1.0243833...^469", twoTo50 + "\n469\n0\n29.26\n\n",
+         allPrompts + results(twoTo50 + ".00", "29.26", "469", "90868657988665393152.00")},
+        {"every bit of 1.00625^360", twoTo50 + "\n360\n0\n7.5\n\n",
+         allPrompts + results(twoTo50 + ".00", "7.50", "360", "10607704145648880.00")},
+        {"every bit of 1.0003083...^100000", twoTo50 + "\n100000\n0\n0.37\n\n",
+         allPrompts +
+             results(twoTo50 + ".00", "0.37", "100000", "27553852297884661887243649024.00")},
+        {"every bit of 0.99625^240, at a negative rate", twoTo50 + "\n240\n0\n-4.5\n\n",
+         allPrompts + results(twoTo50 + ".00", "-4.50", "240", "456982995585633.12")},
+        {"a negative count of payments takes the reciprocal", twoTo50 + "\n-12\n0\n6\n\n",
+         allPrompts + results(twoTo50 + ".00", "6.00", "-12", "1060491134184428.50")},
+        // Zero or a hair's breadth from it, on one side or the other by the
+        // processor's rounding, or by the last bit of the growth.
+        {"near zero, where a fused multiply-subtract goes below",
+         "165557.0\n181\n3229.478113497033\n22.61\n\n",
+         allPrompts + results("165557.00", "22.61", "181", "0.00")},
+        {"near zero, where the last bit of the growth decides",
+         "191755.79\n103\n3098.7444122297547\n13\n\n",
+         allPrompts + results("191755.79", "13.00", "103", "0.00")},
+        {"paid off to within a cent, just over", "1000\n12\n86.06643\n6\n\n",
+         allPrompts + results("1000.00", "6.00", "12", "0.00")},
+        {"interest-free, just over", "1000\n1\n1000.004\n0\n\n",
+         allPrompts + results("1000.00", "0.00", "1", "0.00")},
+        {"interest-free, over by a cent keeps its sign", "1000\n1\n1000.006\n0\n\n",
+         allPrompts + results("1000.00", "0.00", "1", "-0.01")},
+        {"growth overflows: infinity less infinity times a zero payment", "2\n1000\n0\n8680\n\n",
+         allPrompts + results("2.00", "8680.00", "1000", "nan")},
+        {"steps beyond the range of a double are infinite: 2 * 2^1023 less 2^1023 * 2",
+         "2\n1023\n2\n1200\n\n", allPrompts + results("2.00", "1200.00", "1023", "nan")},
+    };
+    harness::expectSessions(PROGRAM, sessions);
+    SCOPED_TRACE("glibc's FMA code paths off");
+    harness::Options withoutFma;
+    withoutFma.env = {"GLIBC_TUNABLES=glibc.cpu.hwcaps=-FMA,-AVX2_Usable,-AVX2,-FMA4"};
+    harness::expectSessions(PROGRAM, sessions, withoutFma);
+}
+
 TEST(LoanbalInvalid, ReaskedWithTheSamePrompt)
 {
     const std::vector<harness::Session> sessions = {

@@ -402,6 +402,8 @@ TEST(NumrepFailures, PauseEndsItsLineAtEndOfInput)
 #ifndef SANITIZED  // the sanitizers reserve far more address space than any limit here allows
 TEST(NumrepFailures, ValuesThatDoNotFitInMemory)
 {
+    if (auto why = harness::limitDefeatedByEmulator(RLIMIT_AS); !why.empty())
+        GTEST_SKIP() << why;
     harness::Options small;
     small.limits = {{RLIMIT_AS, 32LL << 20}};
     // 4 million values fit while they are read, but not twice over; at 12
@@ -426,6 +428,8 @@ TEST(NumrepFailures, ValuesThatDoNotFitInMemory)
 // written, as it would be with a list that grows as it reads.
 TEST(NumrepFailures, ValuesThatFitOnlyWithoutRoomForMore)
 {
+    if (auto why = harness::limitDefeatedByEmulator(RLIMIT_AS); !why.empty())
+        GTEST_SKIP() << why;
     harness::Options limited;
     limited.limits = {{RLIMIT_AS, 64LL << 20}};
     constexpr int count = 4000000;

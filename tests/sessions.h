@@ -43,11 +43,12 @@ struct Session {
 
 // Every session ends cleanly, writes exactly what its row expects and leaves
 // its folder as it was.
-inline void expectSessions(const std::string& program, const std::vector<Session>& sessions)
+inline void expectSessions(const std::string& program, const std::vector<Session>& sessions,
+                           const Options& options = {})
 {
     for (const auto& session : sessions) {
         SCOPED_TRACE(session.name);
-        auto r = run(program, session.files, session.typed);
+        auto r = run(program, session.files, session.typed, options);
         expectEndedCleanly(r);
         EXPECT_EQ(r.out, session.expected);
         EXPECT_EQ(r.files, session.files);
