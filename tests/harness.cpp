@@ -3,10 +3,11 @@
 #include "harness.h"
 
 #include <fcntl.h>
-#include <grp.h>
+#include <linux/capability.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -27,13 +28,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The user and group nobody, as Debian numbers them.
-constexpr uid_t nobody = 65534;
-constexpr gid_t nogroup = 65534;
-
-bool becomesPlainUser(const Options& options)
+// Root overrides permissions by two capabilities; dropped from the bounding
+// set before exec, the program starts without them.
+bool dropsPermissionOverride(const Options& options)
 {
-    return options.plainUser && geteuid() == 0;
+    return options.permissionsCount && geteuid() == 0;
 }
 
 Clock::time_point deadlineAfter(double seconds)
@@ -82,9 +81,6 @@ fs::path makeRoot(const Files& files, const Options& options)
         writeFile(root / "work" / name, contents);
     if (options.prepare)
         options.prepare(root / "work");
-    if (becomesPlainUser(options) && (chown(root.c_str(), nobody, nogroup) != 0 ||
-                                      chown((root / "work").c_str(), nobody, nogroup) != 0))
-        fail("chown");
     return root;
 }
 
@@ -114,8 +110,9 @@ Files regularFiles(const fs::path& folder)
         close(fd);
     if (options.creationMask >= 0)
         umask(static_cast<mode_t>(options.creationMask));
-    if (becomesPlainUser(options) &&
-        (setgroups(0, nullptr) != 0 || setgid(nogroup) != 0 || setuid(nobody) != 0))
+    if (dropsPermissionOverride(options) &&
+        (prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0) != 0 ||
+         prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0) != 0))
         _exit(126);
     if (chdir(work.c_str()) != 0)
         _exit(126);

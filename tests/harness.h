@@ -37,9 +37,9 @@ struct Options {
     std::vector<int> closed;
     // The file mode creation mask the program starts with; -1 keeps the inherited one.
     int creationMask = -1;
-    // Run as an unprivileged user (nobody) where the tests run as root, for
-    // whom permissions would not count; the run's folder is made theirs.
-    bool plainUser = false;
+    // Permissions count for the program even where the tests run as root:
+    // it starts without root's power to override them.
+    bool permissionsCount = false;
     // The watchdog kills the program after this many seconds (four times as
     // many where the programs run under an emulator).
     double timeoutSeconds = 10;

@@ -270,14 +270,14 @@ harness::Options fileSizeLimit(long long bytes)
     return options;
 }
 
-// The same, for a user (never root, for whom permissions do not count) whose
-// umask of 0777 has output.txt created with no permissions, so that it
-// cannot be opened again by name.
+// The same, for a user for whom permissions count (root too, without its power
+// to override them) and whose umask of 0777 has output.txt created with no
+// permissions, so that it cannot be opened again by name.
 harness::Options fileSizeLimitForUnwritableReport(long long bytes)
 {
     harness::Options options = fileSizeLimit(bytes);
     options.creationMask = 0777;
-    options.plainUser = true;
+    options.permissionsCount = true;
     return options;
 }
 
