@@ -842,12 +842,13 @@ std::int64_t decimalLength(const std::int32_t* sorted, std::int32_t count)
 }
 
 // The lowest descriptor number that is free: the one that the next file
-// opened is given.
+// opened is given. Found by asking each number in turn, since none of them,
+// not even 0, need be open (where /dev/null could not fill the standard ones).
 int lowestFreeDescriptor()
 {
-    const int fd = dup(0);
-    if (fd >= 0)
-        close(fd);
+    int fd = 0;
+    while (fcntl(fd, F_GETFD) != -1)
+        ++fd;
     return fd;
 }
 
