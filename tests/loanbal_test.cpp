@@ -4,7 +4,12 @@
 #include "sessions.h"
 
 #include <gtest/gtest.h>
+#include <mpfr.h>
 
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -99,6 +104,113 @@ TEST(LoanbalBalance, SameBytesOnEveryProcessor)
     harness::Options withoutFma;
     withoutFma.env = {"GLIBC_TUNABLES=glibc.cpu.hwcaps=-FMA,-AVX2_Usable,-AVX2,-FMA4"};
     harness::expectSessions(PROGRAM, sessions, withoutFma);
+}
+
+// A number as the program writes it, with two decimals.
+std::string fixed2(double value)
+{
+    std::array<char, 400> text{};
+    std::snprintf(text.data(), text.size(), "%.2f", value);
+    return text.data();
+}
+
+// A number typed so that it reads back as exactly this double.
+std::string typed(double value)
+{
+    std::array<char, 40> text{};
+    std::snprintf(text.data(), text.size(), "%.17g", value);
+    return text.data();
+}
+
+struct Power {
+    double rounded;  // base^count correctly rounded, subnormals to their own grid
+    double beyond;   // the double next to it on the exact power's side
+};
+
+// base^count by MPFR, as exactly as a double holds it.
+Power exactPower(double base, long count)
+{
+    const mpfr_exp_t emin = mpfr_get_emin();
+    const mpfr_exp_t emax = mpfr_get_emax();
+    mpfr_set_emin(-1073);  // 2^-1074 is 0.5 * 2^-1073
+    mpfr_set_emax(1024);
+    mpfr_t x;
+    mpfr_t power;
+    mpfr_init2(x, 53);
+    mpfr_init2(power, 53);
+    mpfr_set_d(x, base, MPFR_RNDN);
+    int above = mpfr_subnormalize(power, mpfr_pow_si(power, x, count, MPFR_RNDN), MPFR_RNDN);
+    double rounded = mpfr_get_d(power, MPFR_RNDN);
+    mpfr_clear(x);
+    mpfr_clear(power);
+    mpfr_set_emin(emin);
+    mpfr_set_emax(emax);
+    return {rounded, std::nextafter(rounded, above > 0 ? 0.0 : HUGE_VAL)};
+}
+
+// A loan whose balance at no payment, loan times growth, tells the growth
+// from the other double; 0 if none does, where the growth is too small.
+double loanTelling(double growth, double other)
+{
+    int binade = std::ilogb(growth);
+    if (binade >= -971)  // the balance in [2^51, 2^52) shows every bit
+        return std::ldexp(1.0, 51 - binade);
+    // Else one that puts a half cent between the two balances.
+    for (double cent = 0.005; cent < 4; cent += 0.01) {
+        double loan = 2 * cent / (growth + other);
+        for (int step = 0; step < 8 && std::isfinite(loan); ++step) {
+            if (fixed2(loan * growth) != fixed2(loan * other))
+                return loan;
+            loan = std::nextafter(loan, growth < other ? 0.0 : HUGE_VAL);
+        }
+    }
+    return 0;
+}
+
+// The growth (1 + r)^n is the correctly rounded power, rounded once, for
+// bases and counts drawn at random, growths normal and subnormal: each row's
+// loan makes the balance show the growth's last bit.
+TEST(LoanbalBalance, GrowthIsTheCorrectlyRoundedPower)
+{
+    struct Kind {
+        const char* name;
+        std::int32_t fewestPayments;
+        std::int32_t mostPayments;
+        double lowestBinade;  // of the growth
+        double highestBinade;
+    };
+    const std::vector<Kind> kinds = {
+        {"counts up to 1000", 1, 1000, -60, 60},
+        {"counts up to 2^31 - 1", 1 << 20, 2147483647, -60, 60},
+        {"negative counts down to -2^31", -2147483647 - 1, -1, -60, 60},
+        {"subnormal growths", -100000, 100000, -1031, -1022},
+        {"the smallest normal growths", 1, 100000, -1022, -960},
+        {"the largest growths", 1, 1000, 1000, 1023.9},
+    };
+    std::mt19937_64 random(22);
+    std::vector<harness::Session> sessions;
+    for (const auto& kind : kinds) {
+        for (int row = 0; row < 50; ++row) {
+            std::int32_t count = std::uniform_int_distribution<std::int32_t>(
+                kind.fewestPayments, kind.mostPayments)(random);
+            if (count == 0)
+                continue;
+            double binade =
+                std::uniform_real_distribution<double>(kind.lowestBinade, kind.highestBinade)(random);
+            double rate = std::strtod(typed((std::exp2(binade / count) - 1) * 1200).c_str(), nullptr);
+            double monthlyRate = rate / 12 / 100;
+            Power growth = exactPower(1 + monthlyRate, count);
+            double loan = loanTelling(growth.rounded, growth.beyond);
+            ASSERT_NE(loan, 0) << kind.name << ": rate " << typed(rate) << ", " << count << " payments";
+            std::string name = std::string(kind.name) + ": " + typed(loan) + ", " +
+                               std::to_string(count) + ", 0, " + typed(rate);
+            std::string answers = typed(loan) + "\n" + std::to_string(count) + "\n0\n" + typed(rate);
+            sessions.push_back({name, answers + "\n\n",
+                                allPrompts + results(fixed2(loan), fixed2(rate), std::to_string(count),
+                                                     fixed2(loan * growth.rounded))});
+        }
+    }
+    harness::expectSessions(PROGRAM, sessions);
 }
 
 TEST(LoanbalInvalid, ReaskedWithTheSamePrompt)
