@@ -59,6 +59,14 @@ TEST(LoanbalBalance, ResultLines)
     harness::expectSessions(PROGRAM, sessions);
 }
 
+// A number as the program writes it, with two decimals.
+std::string fixed2(double value)
+{
+    std::array<char, 400> text{};
+    std::snprintf(text.data(), text.size(), "%.2f", value);
+    return text.data();
+}
+
 // The balance is the same to the last bit on every processor. A loan of 2^50
 // and no payment shows every bit of the growth (1 + r)^n in its digits; these
 // growths are the correctly rounded powers. Each row is also run with glibc's
@@ -80,6 +88,29 @@ TEST(LoanbalBalance, SameBytesOnEveryProcessor)
          allPrompts + results(twoTo50 + ".00", "-4.50", "240", "456982995585633.12")},
         {"a negative count of payments takes the reciprocal", twoTo50 + "\n-12\n0\n6\n\n",
          allPrompts + results(twoTo50 + ".00", "6.00", "-12", "1060491134184428.50")},
+        {"every bit of 1.0080583...^-311", twoTo50 + "\n-311\n0\n9.67\n\n",
+         allPrompts + results(twoTo50 + ".00", "9.67", "-311", "92780824577768.75")},
+        // The last bit of powers near 2^31, where a power taken in twice a
+        // double's precision is out by a quarter.
+        {"every bit of 1.0000001927...^2146486344",
+         "4.341325682588042e-165\n2146486344\n0\n0.00023129\n\n",
+         allPrompts + results("0.00", "0.00", "2146486344", "2054799926157124.25")},
+        {"a power halfway between two doubles rounds to the even one: 1.5^34",
+         "4294967296\n34\n0\n600\n\n",
+         allPrompts + results("4294967296.00", "600.00", "34", "4169295424916642.00")},
+        {"below -100 % a month the growth of an odd count is negative: (-1.5)^-3",
+         "1000\n-3\n50\n-3000\n\n", allPrompts + results("1000.00", "-3000.00", "-3", "-322.22")},
+        // A monthly rate of -100 %: the growth is 0 to the power of the count.
+        {"-100 % a month, no payments: 0^0 is 1", "1000\n0\n50\n-1200\n\n",
+         allPrompts + results("1000.00", "-1200.00", "0", "1000.00")},
+        {"-100 % a month, a payment paid back: 0^-1 is infinite", "1000\n-1\n50\n-1200\n\n",
+         allPrompts + results("1000.00", "-1200.00", "-1", "inf")},
+        // A subnormal growth, rounded once to its grid, shows in the cent.
+        {"a subnormal growth: 0.9166750...^8145", "8.545988755790344e+305\n8145\n0\n-99.99\n\n",
+         allPrompts + results(fixed2(8.545988755790344e+305), "-99.99", "8145", "0.01")},
+        {"a growth just below 2^1024 rounds to infinity: 1.0049627...^143377",
+         "1.1125369292536007e-308\n143377\n0\n5.9552856531536413\n\n",
+         allPrompts + results("0.00", "5.96", "143377", "nan")},
         // Zero or a hair's breadth from it, on one side or the other by the
         // processor's rounding, or by the last bit of the growth.
         {"near zero, where a fused multiply-subtract goes below",
@@ -104,14 +135,6 @@ TEST(LoanbalBalance, SameBytesOnEveryProcessor)
     harness::Options withoutFma;
     withoutFma.env = {"GLIBC_TUNABLES=glibc.cpu.hwcaps=-FMA,-AVX2_Usable,-AVX2,-FMA4"};
     harness::expectSessions(PROGRAM, sessions, withoutFma);
-}
-
-// A number as the program writes it, with two decimals.
-std::string fixed2(double value)
-{
-    std::array<char, 400> text{};
-    std::snprintf(text.data(), text.size(), "%.2f", value);
-    return text.data();
 }
 
 // A number typed so that it reads back as exactly this double.
