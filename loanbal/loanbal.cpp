@@ -162,7 +162,7 @@ Wide multiplied(const Wide& x, const Wide& y, bool upward)
         product[i + count] = static_cast<std::uint32_t>(carry);
     }
     std::int64_t exponent = x.exponent + y.exponent + 32 * static_cast<std::int64_t>(count);
-    if (product.back() >> 31 == 0) {  // two top bits set make the top bit or the one below
+    if (product.back() >> 31 == 0) {  // the factors' top bits make the top bit or the next
         doubleDigits(product);
         --exponent;
     }

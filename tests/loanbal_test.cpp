@@ -88,6 +88,8 @@ TEST(LoanbalBalance, SameBytesOnEveryProcessor)
          allPrompts + results(twoTo50 + ".00", "-4.50", "240", "456982995585633.12")},
         {"a negative count of payments takes the reciprocal", twoTo50 + "\n-12\n0\n6\n\n",
          allPrompts + results(twoTo50 + ".00", "6.00", "-12", "1060491134184428.50")},
+        {"a negative count of a power of two: 2^-1 is exact", "1000\n-1\n50\n1200\n\n",
+         allPrompts + results("1000.00", "1200.00", "-1", "525.00")},
         {"every bit of 1.0080583...^-311", twoTo50 + "\n-311\n0\n9.67\n\n",
          allPrompts + results(twoTo50 + ".00", "9.67", "-311", "92780824577768.75")},
         // The last bit of powers near 2^31, where a power taken in twice a
@@ -218,19 +220,23 @@ TEST(LoanbalBalance, GrowthIsTheCorrectlyRoundedPower)
                 kind.fewestPayments, kind.mostPayments)(random);
             if (count == 0)
                 continue;
-            double binade =
-                std::uniform_real_distribution<double>(kind.lowestBinade, kind.highestBinade)(random);
-            double rate = std::strtod(typed((std::exp2(binade / count) - 1) * 1200).c_str(), nullptr);
+            double binade = std::uniform_real_distribution<double>(kind.lowestBinade,
+                                                                   kind.highestBinade)(random);
+            double rate =
+                std::strtod(typed((std::exp2(binade / count) - 1) * 1200).c_str(), nullptr);
             double monthlyRate = rate / 12 / 100;
             Power growth = exactPower(1 + monthlyRate, count);
             double loan = loanTelling(growth.rounded, growth.beyond);
-            ASSERT_NE(loan, 0) << kind.name << ": rate " << typed(rate) << ", " << count << " payments";
+            ASSERT_NE(loan, 0) << kind.name << ": rate " << typed(rate) << ", " << count
+                               << " payments";
             std::string name = std::string(kind.name) + ": " + typed(loan) + ", " +
                                std::to_string(count) + ", 0, " + typed(rate);
-            std::string answers = typed(loan) + "\n" + std::to_string(count) + "\n0\n" + typed(rate);
-            sessions.push_back({name, answers + "\n\n",
-                                allPrompts + results(fixed2(loan), fixed2(rate), std::to_string(count),
-                                                     fixed2(loan * growth.rounded))});
+            std::string answers =
+                typed(loan) + "\n" + std::to_string(count) + "\n0\n" + typed(rate);
+            sessions.push_back(
+                {name, answers + "\n\n",
+                 allPrompts + results(fixed2(loan), fixed2(rate), std::to_string(count),
+                                      fixed2(loan * growth.rounded))});
         }
     }
     harness::expectSessions(PROGRAM, sessions);
