@@ -129,9 +129,11 @@ Wide widened(std::uint64_t topBits, std::int64_t exponent, std::size_t digits)
 // One more in the last digit: what was cut off, counted upward.
 void addOne(Wide& x)
 {
-    for (auto& digit : x.digits)
-        if (++digit != 0)
+    for (auto& digit : x.digits) {
+        digit += 1;
+        if (digit != 0)  // no carry into the next digit
             return;
+    }
     x.digits.back() = std::uint32_t{1} << 31;  // 2^(32 digits) is 2^(32 digits - 1) times 2
     ++x.exponent;
 }
