@@ -16,13 +16,14 @@ WERROR     ?=
 # The tests are built where GoogleTest is installed; the programs need it not.
 TESTING    ?= $(if $(wildcard $(GTEST_HEADER)),ON,OFF)
 GTEST_HEADER = /usr/include/gtest/gtest.h
+MPFR_HEADER = /usr/include/mpfr.h
 
 # What each target needs, as scripts/ensure-packages takes it: a command (or
 # a file) and the Debian package that provides it. The compiler is the one
 # CMake will take: CXX, or else c++.
 COMPILER   = $(if $(filter environment command,$(origin CXX)),$(firstword $(CXX)),c++)
 BUILD_NEEDS = $(COMPILER):g++ cmake:cmake make:make
-TEST_NEEDS = $(GTEST_HEADER):libgtest-dev groff:groff-base man:man-db \
+TEST_NEEDS = $(GTEST_HEADER):libgtest-dev $(MPFR_HEADER):libmpfr-dev groff:groff-base man:man-db \
   localedef:libc-bin /usr/share/i18n/locales/de_DE:locales
 PACKAGE_NEEDS = dpkg-shlibdeps:dpkg-dev file:file
 ENSURE     = @scripts/ensure-packages
@@ -60,7 +61,7 @@ build: ## build the programs (and the tests, where GoogleTest is installed) into
 	cmake --build $(BUILD) -j $(JOBS)
 
 asan: ## build the programs and tests with AddressSanitizer and UBSan into build-asan/
-	$(ENSURE) $(BUILD_NEEDS) $(GTEST_HEADER):libgtest-dev
+	$(ENSURE) $(BUILD_NEEDS) $(GTEST_HEADER):libgtest-dev $(MPFR_HEADER):libmpfr-dev
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON \
 	  $(if $(WERROR),-DWERROR=$(WERROR))
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
@@ -114,7 +115,7 @@ memcheck: build ## run one session of each program under valgrind
 	bash scripts/memcheck $(BUILD)
 
 lint: ## run clang-tidy, cppcheck and clang-format over every C++ file
-	$(ENSURE) $(BUILD_NEEDS) $(GTEST_HEADER):libgtest-dev \
+	$(ENSURE) $(BUILD_NEEDS) $(GTEST_HEADER):libgtest-dev $(MPFR_HEADER):libmpfr-dev \
 	  clang-tidy:clang-tidy cppcheck:cppcheck clang-format:clang-format
 	bash scripts/lint $(LINT_BUILD)
 

@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <iomanip>
 #include <iostream>
+#include <limits>
 #include <string>
 #include <string_view>
+#include <vector>
 
 template <typename Number>
 bool askForNumber(const char* prompt, Number& value);
@@ -107,91 +109,169 @@ double stored(double value)
     return inMemory;
 }
 
-// A real as hi + lo times 2 to the power exponent, lo far below hi, with hi
-// kept in [0.5, 1) so that no product of two of them leaves the range of a
-// double however large the power grows.
-struct Scaled {
-    double hi;
-    double lo;
+// A positive real as a whole number times 2 to the power exponent. The whole
+// number has a fixed count of 32-bit digits, lowest first, and its top bit set.
+struct Wide {
+    std::vector<std::uint32_t> digits;
     std::int64_t exponent;
 };
 
-// x as high + low, halves of at most 26 bits each, whose products are exact.
-void split(double x, double& high, double& low)
+// topBits * 2^exponent, topBits having its top bit set, in `digits` digits.
+Wide widened(std::uint64_t topBits, std::int64_t exponent, std::size_t digits)
 {
-    constexpr double splitter = 134217729.0;  // 2^27 + 1
-    double scaled = x * splitter;
-    high = scaled - (scaled - x);
-    low = x - high;
+    Wide wide{std::vector<std::uint32_t>(digits),
+              exponent - 32 * static_cast<std::int64_t>(digits - 2)};
+    wide.digits[digits - 1] = static_cast<std::uint32_t>(topBits >> 32);
+    wide.digits[digits - 2] = static_cast<std::uint32_t>(topBits);
+    return wide;
 }
 
-// The product of two doubles exactly, as its rounded value and the error of
-// that rounding: Dekker's product, which needs every step rounded to a
-// double's 53 bits, as i386's x87 does only in loanbal as it is built there.
-Scaled exactProduct(double a, double b)
+// One more in the last digit: what was cut off, counted upward.
+void addOne(Wide& x)
 {
-    double aHigh = 0;
-    double aLow = 0;
-    split(a, aHigh, aLow);
-    double bHigh = 0;
-    double bLow = 0;
-    split(b, bHigh, bLow);
-    double product = a * b;
-    double error = ((aHigh * bHigh - product) + aHigh * bLow + aLow * bHigh) + aLow * bLow;
-    return {product, error, 0};
+    for (auto& digit : x.digits) {
+        digit += 1;
+        if (digit != 0)  // no carry into the next digit
+            return;
+    }
+    x.digits.back() = std::uint32_t{1} << 31;  // 2^(32 digits) is 2^(32 digits - 1) times 2
+    ++x.exponent;
 }
 
-// hi + lo as a Scaled, with hi the rounded sum and back in [0.5, 1).
-Scaled normalised(double hi, double lo, std::int64_t exponent)
+void doubleDigits(std::vector<std::uint32_t>& digits)
 {
-    double sum = hi + lo;
-    double error = lo - (sum - hi);
-    int shift = 0;
-    sum = std::frexp(sum, &shift);
-    return {sum, std::ldexp(error, -shift), exponent + shift};
+    std::uint32_t carry = 0;
+    for (auto& digit : digits) {
+        std::uint32_t topBit = digit >> 31;
+        digit = (digit << 1) | carry;
+        carry = topBit;
+    }
 }
 
-Scaled multiply(const Scaled& x, const Scaled& y)
+// x * y in as many digits as each has: what is cut off is dropped, or where
+// `upward` counted as one more in the last digit.
+Wide multiplied(const Wide& x, const Wide& y, bool upward)
 {
-    Scaled product = exactProduct(x.hi, y.hi);
-    return normalised(product.hi, product.lo + (x.hi * y.lo + x.lo * y.hi),
-                      x.exponent + y.exponent);
+    std::size_t count = x.digits.size();
+    std::vector<std::uint32_t> product(2 * count);
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint64_t carry = 0;
+        for (std::size_t j = 0; j < count; ++j) {
+            carry += std::uint64_t{x.digits[i]} * y.digits[j] + product[i + j];
+            product[i + j] = static_cast<std::uint32_t>(carry);
+            carry >>= 32;
+        }
+        product[i + count] = static_cast<std::uint32_t>(carry);
+    }
+    std::int64_t exponent = x.exponent + y.exponent + 32 * static_cast<std::int64_t>(count);
+    if (product.back() >> 31 == 0) {  // the factors' top bits make the top bit or the next
+        doubleDigits(product);
+        --exponent;
+    }
+    auto kept = product.begin() + static_cast<std::ptrdiff_t>(count);
+    bool cut = std::any_of(product.begin(), kept, [](std::uint32_t digit) { return digit != 0; });
+    Wide result{std::vector<std::uint32_t>(kept, product.end()), exponent};
+    if (upward && cut)
+        addOne(result);
+    return result;
 }
 
-Scaled reciprocal(const Scaled& x)
+// 1 / (mantissa * 2^exponent), the mantissa in [2^52, 2^53), cut off or,
+// where `upward`, counted one more in the last digit.
+Wide reciprocal(std::uint64_t mantissa, std::int64_t exponent, std::size_t digits, bool upward)
 {
-    double quotient = 1 / x.hi;
-    Scaled product = exactProduct(quotient, x.hi);
-    double remainder = ((1 - product.hi) - product.lo) - quotient * x.lo;
-    return normalised(quotient, remainder / x.hi, -x.exponent);
+    constexpr std::uint64_t one = std::uint64_t{1} << 52;
+    if (mantissa == one)
+        return widened(std::uint64_t{1} << 63, -115 - exponent, digits);
+    // 2^52 / mantissa in binary, one bit at a time, the first of them 1. The
+    // remainder is never zero: the mantissa has an odd factor above 1.
+    Wide quotient{std::vector<std::uint32_t>(digits),
+                  -52 - exponent - 32 * static_cast<std::int64_t>(digits)};
+    std::uint64_t remainder = one;
+    for (std::size_t bit = 32 * digits; bit-- > 0;) {
+        remainder *= 2;
+        if (remainder >= mantissa) {
+            remainder -= mantissa;
+            quotient.digits[bit / 32] |= std::uint32_t{1} << (bit % 32);
+        }
+    }
+    if (upward)
+        addOne(quotient);
+    return quotient;
 }
 
-// base to the power exponent, the same on every processor: the C library's
-// pow may differ in the last bit from one processor to the next. The power is
-// taken by squaring in about twice the precision of a double and rounded once.
+Wide raised(Wide base, std::uint32_t count, bool upward)
+{
+    Wide power = widened(std::uint64_t{1} << 63, -63, base.digits.size());  // one
+    for (; count > 0; count /= 2) {
+        if (count % 2 == 1)
+            power = multiplied(power, base, upward);
+        if (count > 1)
+            base = multiplied(base, base, upward);
+    }
+    return power;
+}
+
+bool bitOf(const Wide& x, std::int64_t bit)
+{
+    return (x.digits[static_cast<std::size_t>(bit / 32)] >> (bit % 32)) % 2 == 1;
+}
+
+// x rounded once to the nearest double, ties to even: to 53 bits, or to the
+// grid of the subnormal doubles, 2^-1074, below 2^-1022.
+double nearestDouble(const Wide& x)
+{
+    const auto bits = 32 * static_cast<std::int64_t>(x.digits.size());
+    std::int64_t top = x.exponent + bits;  // x lies in [2^(top - 1), 2^top)
+    if (top > 1024)
+        return std::numeric_limits<double>::infinity();
+    std::int64_t grid = std::max<std::int64_t>(top - 53, -1074);
+    std::int64_t cut = grid - x.exponent;  // bits below the grid, at least 11
+    if (cut > bits)                        // below half the smallest subnormal
+        return 0;
+    std::uint64_t kept = 0;
+    for (std::int64_t bit = bits - 1; bit >= cut; --bit)
+        kept = 2 * kept + (bitOf(x, bit) ? 1 : 0);
+    bool rest = false;
+    for (std::int64_t bit = 0; bit < cut - 1; ++bit)
+        rest = rest || bitOf(x, bit);
+    if (bitOf(x, cut - 1) && (rest || kept % 2 == 1))
+        ++kept;
+    // kept * 2^grid is a double, or beyond the largest one: ldexp is exact.
+    return stored(std::ldexp(static_cast<double>(kept), static_cast<int>(grid)));
+}
+
+// (mantissa * 2^exponent)^count, every step cut off, or where `upward`
+// rounded up, so that it bounds the power from below or from above.
+Wide powerBound(std::uint64_t mantissa, std::int64_t exponent, std::int32_t count,
+                std::size_t digits, bool upward)
+{
+    auto magnitude = static_cast<std::uint32_t>(count);
+    if (count >= 0)
+        return raised(widened(mantissa << 11, exponent - 11, digits), magnitude, upward);
+    return raised(reciprocal(mantissa, exponent, digits, upward), 0 - magnitude, upward);
+}
+
+// base to the power exponent, correctly rounded and the same on every
+// processor: the C library's pow may differ in the last bit from one processor
+// to the next. The power is bounded from below and from above in whole
+// numbers, in ever more digits, until both bounds round to the same double; a
+// power that lies exactly halfway between two doubles has few enough bits to
+// be found exactly.
 double wholePower(double base, std::int32_t exponent)
 {
     if (base == 0 || !std::isfinite(base))
         return std::pow(base, exponent);  // 0, 1, infinity or not a number, exactly
     int shift = 0;
-    double mantissa = std::frexp(base, &shift);
-    Scaled square = {mantissa, 0, shift};
-    Scaled power = {0.5, 0, 1};  // one
-    auto left = static_cast<std::uint32_t>(exponent);
-    if (exponent < 0)
-        left = 0 - left;
-    for (; left > 0; left /= 2) {
-        if (left % 2 == 1)
-            power = multiply(power, square);
-        if (left > 1)
-            square = multiply(square, square);
+    double fraction = std::frexp(std::abs(base), &shift);
+    auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    double sign = base < 0 && exponent % 2 != 0 ? -1 : 1;
+    for (std::size_t digits = 2;; digits *= 2) {
+        double below = nearestDouble(powerBound(mantissa, shift - 53, exponent, digits, false));
+        double above = nearestDouble(powerBound(mantissa, shift - 53, exponent, digits, true));
+        if (below == above)
+            return sign * below;
     }
-    if (exponent < 0)
-        power = reciprocal(power);
-    // Beyond these bounds the result is infinite or zero anyway. A result
-    // below the normal doubles is rounded from hi alone.
-    auto powerOfTwo = static_cast<int>(std::clamp<std::int64_t>(power.exponent, -4000, 4000));
-    return stored(std::ldexp(power.hi + power.lo, powerOfTwo));
 }
 
 // What is still owed after the payments made, by the closed formula of an

@@ -4,7 +4,12 @@
 #include "sessions.h"
 
 #include <gtest/gtest.h>
+#include <mpfr.h>
 
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,6 +59,14 @@ TEST(LoanbalBalance, ResultLines)
     harness::expectSessions(PROGRAM, sessions);
 }
 
+// A number as the program writes it, with two decimals.
+std::string fixed2(double value)
+{
+    std::array<char, 400> text{};
+    std::snprintf(text.data(), text.size(), "%.2f", value);
+    return text.data();
+}
+
 // The balance is the same to the last bit on every processor. A loan of 2^50
 // and no payment shows every bit of the growth (1 + r)^n in its digits; these
 // growths are the correctly rounded powers. Each row is also run with glibc's
@@ -75,6 +88,31 @@ TEST(LoanbalBalance, SameBytesOnEveryProcessor)
          allPrompts + results(twoTo50 + ".00", "-4.50", "240", "456982995585633.12")},
         {"a negative count of payments takes the reciprocal", twoTo50 + "\n-12\n0\n6\n\n",
          allPrompts + results(twoTo50 + ".00", "6.00", "-12", "1060491134184428.50")},
+        {"a negative count of a power of two: 2^-1 is exact", "1000\n-1\n50\n1200\n\n",
+         allPrompts + results("1000.00", "1200.00", "-1", "525.00")},
+        {"every bit of 1.0080583...^-311", twoTo50 + "\n-311\n0\n9.67\n\n",
+         allPrompts + results(twoTo50 + ".00", "9.67", "-311", "92780824577768.75")},
+        // The last bit of powers near 2^31, where a power taken in twice a
+        // double's precision is out by a quarter.
+        {"every bit of 1.0000001927...^2146486344",
+         "4.341325682588042e-165\n2146486344\n0\n0.00023129\n\n",
+         allPrompts + results("0.00", "0.00", "2146486344", "2054799926157124.25")},
+        {"a power halfway between two doubles rounds to the even one: 1.5^34",
+         "4294967296\n34\n0\n600\n\n",
+         allPrompts + results("4294967296.00", "600.00", "34", "4169295424916642.00")},
+        {"below -100 % a month the growth of an odd count is negative: (-1.5)^-3",
+         "1000\n-3\n50\n-3000\n\n", allPrompts + results("1000.00", "-3000.00", "-3", "-322.22")},
+        // A monthly rate of -100 %: the growth is 0 to the power of the count.
+        {"-100 % a month, no payments: 0^0 is 1", "1000\n0\n50\n-1200\n\n",
+         allPrompts + results("1000.00", "-1200.00", "0", "1000.00")},
+        {"-100 % a month, a payment paid back: 0^-1 is infinite", "1000\n-1\n50\n-1200\n\n",
+         allPrompts + results("1000.00", "-1200.00", "-1", "inf")},
+        // A subnormal growth, rounded once to its grid, shows in the cent.
+        {"a subnormal growth: 0.9166750...^8145", "8.545988755790344e+305\n8145\n0\n-99.99\n\n",
+         allPrompts + results(fixed2(8.545988755790344e+305), "-99.99", "8145", "0.01")},
+        {"a growth just below 2^1024 rounds to infinity: 1.0049627...^143377",
+         "1.1125369292536007e-308\n143377\n0\n5.9552856531536413\n\n",
+         allPrompts + results("0.00", "5.96", "143377", "nan")},
         // Zero or a hair's breadth from it, on one side or the other by the
         // processor's rounding, or by the last bit of the growth.
         {"near zero, where a fused multiply-subtract goes below",
@@ -99,6 +137,109 @@ TEST(LoanbalBalance, SameBytesOnEveryProcessor)
     harness::Options withoutFma;
     withoutFma.env = {"GLIBC_TUNABLES=glibc.cpu.hwcaps=-FMA,-AVX2_Usable,-AVX2,-FMA4"};
     harness::expectSessions(PROGRAM, sessions, withoutFma);
+}
+
+// A number typed so that it reads back as exactly this double.
+std::string typed(double value)
+{
+    std::array<char, 40> text{};
+    std::snprintf(text.data(), text.size(), "%.17g", value);
+    return text.data();
+}
+
+struct Power {
+    double rounded;  // base^count correctly rounded, subnormals to their own grid
+    double beyond;   // the double next to it on the exact power's side
+};
+
+// base^count by MPFR, as exactly as a double holds it.
+Power exactPower(double base, long count)
+{
+    const mpfr_exp_t emin = mpfr_get_emin();
+    const mpfr_exp_t emax = mpfr_get_emax();
+    mpfr_set_emin(-1073);  // 2^-1074 is 0.5 * 2^-1073
+    mpfr_set_emax(1024);
+    mpfr_t x;
+    mpfr_t power;
+    mpfr_init2(x, 53);
+    mpfr_init2(power, 53);
+    mpfr_set_d(x, base, MPFR_RNDN);
+    int above = mpfr_subnormalize(power, mpfr_pow_si(power, x, count, MPFR_RNDN), MPFR_RNDN);
+    double rounded = mpfr_get_d(power, MPFR_RNDN);
+    mpfr_clear(x);
+    mpfr_clear(power);
+    mpfr_set_emin(emin);
+    mpfr_set_emax(emax);
+    return {rounded, std::nextafter(rounded, above > 0 ? 0.0 : HUGE_VAL)};
+}
+
+// A loan whose balance at no payment, loan times growth, tells the growth
+// from the other double; 0 if none does, where the growth is too small.
+double loanTelling(double growth, double other)
+{
+    int binade = std::ilogb(growth);
+    if (binade >= -971)  // the balance in [2^51, 2^52) shows every bit
+        return std::ldexp(1.0, 51 - binade);
+    // Else one that puts a half cent between the two balances.
+    for (double cent = 0.005; cent < 4; cent += 0.01) {
+        double loan = 2 * cent / (growth + other);
+        for (int step = 0; step < 8 && std::isfinite(loan); ++step) {
+            if (fixed2(loan * growth) != fixed2(loan * other))
+                return loan;
+            loan = std::nextafter(loan, growth < other ? 0.0 : HUGE_VAL);
+        }
+    }
+    return 0;
+}
+
+// The growth (1 + r)^n is the correctly rounded power, rounded once, for
+// bases and counts drawn at random, growths normal and subnormal: each row's
+// loan makes the balance show the growth's last bit.
+TEST(LoanbalBalance, GrowthIsTheCorrectlyRoundedPower)
+{
+    struct Kind {
+        const char* name;
+        std::int32_t fewestPayments;
+        std::int32_t mostPayments;
+        double lowestBinade;  // of the growth
+        double highestBinade;
+    };
+    const std::vector<Kind> kinds = {
+        {"counts up to 1000", 1, 1000, -60, 60},
+        {"counts up to 2^31 - 1", 1 << 20, 2147483647, -60, 60},
+        {"negative counts down to -2^31", -2147483647 - 1, -1, -60, 60},
+        {"subnormal growths", -100000, 100000, -1031, -1022},
+        {"the smallest normal growths", 1, 100000, -1022, -960},
+        {"the largest growths", 1, 1000, 1000, 1023.9},
+    };
+    std::mt19937_64 random(22);
+    std::vector<harness::Session> sessions;
+    for (const auto& kind : kinds) {
+        for (int row = 0; row < 50; ++row) {
+            std::int32_t count = std::uniform_int_distribution<std::int32_t>(
+                kind.fewestPayments, kind.mostPayments)(random);
+            if (count == 0)
+                continue;
+            double binade = std::uniform_real_distribution<double>(kind.lowestBinade,
+                                                                   kind.highestBinade)(random);
+            double rate =
+                std::strtod(typed((std::exp2(binade / count) - 1) * 1200).c_str(), nullptr);
+            double monthlyRate = rate / 12 / 100;
+            Power growth = exactPower(1 + monthlyRate, count);
+            double loan = loanTelling(growth.rounded, growth.beyond);
+            ASSERT_NE(loan, 0) << kind.name << ": rate " << typed(rate) << ", " << count
+                               << " payments";
+            std::string name = std::string(kind.name) + ": " + typed(loan) + ", " +
+                               std::to_string(count) + ", 0, " + typed(rate);
+            std::string answers =
+                typed(loan) + "\n" + std::to_string(count) + "\n0\n" + typed(rate);
+            sessions.push_back(
+                {name, answers + "\n\n",
+                 allPrompts + results(fixed2(loan), fixed2(rate), std::to_string(count),
+                                      fixed2(loan * growth.rounded))});
+        }
+    }
+    harness::expectSessions(PROGRAM, sessions);
 }
 
 TEST(LoanbalInvalid, ReaskedWithTheSamePrompt)
