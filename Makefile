@@ -125,7 +125,7 @@ install: build ## install into PREFIX (default /usr/local)
 	bash scripts/install $(BUILD) $(PREFIX)
 
 uninstall: ## remove what make install put into PREFIX
-	bash scripts/uninstall $(BUILD)
+	bash scripts/uninstall $(BUILD) $(PREFIX)
 
 # CPack gives the archive's members the modes its own files get: fix them.
 package: build ## build the Debian package into build/
