@@ -5,6 +5,7 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 LINT_BUILD ?= build-lint
 INSTALLED_BUILD ?= build-installed
+WINDOWS_BUILD ?= build-windows
 PREFIX     ?= /usr/local
 BINDIR     ?= $(PREFIX)/bin
 JOBS       ?= $(shell nproc)
@@ -25,6 +26,8 @@ BUILD_NEEDS = $(COMPILER):g++ cmake:cmake make:make
 TEST_NEEDS = $(GTEST_HEADER):libgtest-dev groff:groff-base man:man-db \
   localedef:libc-bin /usr/share/i18n/locales/de_DE:locales
 PACKAGE_NEEDS = dpkg-shlibdeps:dpkg-dev file:file
+WINDOWS_NEEDS = cmake:cmake make:make x86_64-w64-mingw32-g++:g++-mingw-w64-x86-64 \
+  groff:groff-base zip:zip
 ENSURE     = @scripts/ensure-packages
 
 # The time stamps in the packages are those of the last commit (outside a
@@ -42,7 +45,7 @@ CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=$(
   $(if $(WERROR),-DWERROR=$(WERROR))
 
 .PHONY: all build asan demo check check-installed check-builds check-cross memcheck lint bench install \
-  uninstall package rpm package-check deps help clean
+  uninstall package rpm package-windows package-check deps help clean
 
 all: build ## what a plain make does: make build
 
@@ -136,13 +139,23 @@ rpm: build ## build the RPM package into build/
 	$(ENSURE) rpmbuild:rpm
 	umask 022 && cd $(BUILD) && cpack -G RPM
 
+# The six programs for 64-bit Windows, built with the MinGW-w64 cross
+# compiler, in a zip with their pages as text, the licence and a README.
+package-windows: ## build the Windows zip (the programs, their pages, licence, README) into build/
+	$(ENSURE) $(WINDOWS_NEEDS)
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-w64-x86_64.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF $(if $(WERROR),-DWERROR=$(WERROR))
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target package-windows
+	mkdir -p $(BUILD) && cp $(WINDOWS_BUILD)/consolesuite-*-windows-x86_64.zip $(BUILD)/
+
 # The packages as their distributions would judge them (lintian,
-# hardening-check, rpmlint), and the Debian one built twice more from copies
-# of the tree at other paths, which must give the same bytes.
-package-check: package rpm ## judge both packages and rebuild the .deb to compare its bytes
-	$(ENSURE) lintian:lintian hardening-check:devscripts rpmlint:rpmlint
+# hardening-check, rpmlint), the Windows zip's members, and the Debian
+# package and the zip built twice more from copies of the tree at other
+# paths, which must give the same bytes.
+package-check: package rpm package-windows ## judge the packages and the zip, and rebuild them to compare their bytes
+	$(ENSURE) lintian:lintian hardening-check:devscripts rpmlint:rpmlint zipinfo:unzip
 	bash scripts/package-check $(BUILD)
 	bash scripts/reproducible
 
 clean: ## remove the build folders
-	rm -rf $(BUILD) $(ASAN_BUILD) $(LINT_BUILD) $(INSTALLED_BUILD) build-cross-*
+	rm -rf $(BUILD) $(ASAN_BUILD) $(LINT_BUILD) $(INSTALLED_BUILD) $(WINDOWS_BUILD) build-cross-*

@@ -1,7 +1,8 @@
 # The packages of what the install rules put in place, in the formats the
 # target system takes, each set up in a file of its own: for Linux a Debian
-# package (`make package`) and an RPM package (`make rpm`). Both hold the
-# same files under /usr, with the same summary and description.
+# package (`make package`) and an RPM package (`make rpm`), which hold the
+# same files under /usr, with the same summary and description; for
+# Windows a zip (`make package-windows`).
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "consolesuite maintainers")
@@ -29,11 +30,13 @@ set(PACKAGE_FORMATS)
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   include(${CMAKE_CURRENT_LIST_DIR}/package-deb.cmake)
   include(${CMAKE_CURRENT_LIST_DIR}/package-rpm.cmake)
+elseif(CMAKE_SYSTEM_NAME STREQUAL "Windows")
+  include(${CMAKE_CURRENT_LIST_DIR}/package-windows.cmake)
+else()
+  message(STATUS "No package format is set up for ${CMAKE_SYSTEM_NAME}: "
+                 "the programs install, but make no package")
 endif()
 if(PACKAGE_FORMATS)
   list(GET PACKAGE_FORMATS 0 CPACK_GENERATOR)
   include(CPack)
-else()
-  message(STATUS "No package format is set up for ${CMAKE_SYSTEM_NAME}: "
-                 "the programs install, but make no package")
 endif()
