@@ -6,6 +6,7 @@ ASAN_BUILD ?= build-asan
 LINT_BUILD ?= build-lint
 INSTALLED_BUILD ?= build-installed
 WINDOWS_BUILD ?= build-windows
+PORTABLE_BUILD ?= build-portable
 PREFIX     ?= /usr/local
 BINDIR     ?= $(PREFIX)/bin
 JOBS       ?= $(shell nproc)
@@ -44,7 +45,7 @@ endif
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=$(TESTING) \
   $(if $(WERROR),-DWERROR=$(WERROR))
 
-.PHONY: all build asan demo check check-installed check-builds check-cross memcheck lint bench install \
+.PHONY: all build asan demo check check-installed check-portable check-builds check-cross memcheck lint bench install \
   uninstall package rpm package-windows package-check deps help clean
 
 all: build ## what a plain make does: make build
@@ -64,7 +65,7 @@ build: ## build the programs (and the tests, where GoogleTest is installed) into
 
 asan: ## build the programs and tests with AddressSanitizer and UBSan into build-asan/
 	$(ENSURE) $(BUILD_NEEDS) $(GTEST_HEADER):libgtest-dev
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON \
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON -DCONSOLESUITE_LOCALE_RERUNS=OFF \
 	  $(if $(WERROR),-DWERROR=$(WERROR))
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
@@ -87,29 +88,41 @@ check: deps ## build, and run the tests, also under AddressSanitizer + UBSan
 # place of this build's own.
 check-installed: ## run the tests against the programs in BINDIR (default PREFIX/bin)
 	$(ENSURE) $(BUILD_NEEDS) $(TEST_NEEDS) $(PACKAGE_NEEDS)
-	cmake -S . -B $(INSTALLED_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	cmake -S . -B $(INSTALLED_BUILD) -DCMAKE_BUILD_TYPE=Release -DCONSOLESUITE_LOCALE_RERUNS=OFF \
 	  -DCONSOLESUITE_PROGRAMS_DIR=$(abspath $(BINDIR)) $(if $(WERROR),-DWERROR=$(WERROR))
 	cmake --build $(INSTALLED_BUILD) -j $(JOBS)
 	ctest --test-dir $(INSTALLED_BUILD) --output-on-failure -j $(JOBS)
+
+# The suite against programs built with the fallback of every Linux-only
+# piece, as macOS and the BSDs build them.
+check-portable: deps ## build with the fallbacks other systems take (CONSOLESUITE_PORTABLE) and run the tests
+	cmake -S . -B $(PORTABLE_BUILD) -DCMAKE_BUILD_TYPE=Release -DCONSOLESUITE_PORTABLE=ON \
+	  -DCONSOLESUITE_LOCALE_RERUNS=OFF -DWERROR=ON
+	cmake --build $(PORTABLE_BUILD) -j $(JOBS)
+	ctest --test-dir $(PORTABLE_BUILD) --output-on-failure -j $(JOBS)
 
 check-builds: deps ## build and test as distributions do: with dpkg-buildflags, plain cmake, no apt-get
 	$(ENSURE) dpkg-buildflags:dpkg-dev
 	bash scripts/check-builds $(JOBS)
 
 # The suite against the programs built for another Debian architecture, ARCH,
-# and run under qemu-user; the tests themselves run here. Each ARCH's GNU
-# triplet and qemu's name for its processor:
+# and run under qemu-user, or built for Windows and run under wine; the tests
+# themselves run here. Each ARCH's GNU triplet and emulator (qemu's name for
+# its processor), and the packages that give them:
 CROSS_s390x := s390x-linux-gnu s390x
 CROSS_arm64 := aarch64-linux-gnu aarch64
 CROSS_armhf := arm-linux-gnueabihf arm
 CROSS_i386  := i686-linux-gnu i386
-CROSS        = $(or $(CROSS_$(ARCH)),$(error ARCH must be s390x, arm64, armhf or i386))
+CROSS_windows := x86_64-w64-mingw32 wine64
+CROSS        = $(or $(CROSS_$(ARCH)),$(error ARCH must be s390x, arm64, armhf, i386 or windows))
+CROSS_NEEDS_windows := x86_64-w64-mingw32-g++:g++-mingw-w64-x86-64 /usr/lib/wine/wine64:wine64
+CROSS_NEEDS  = $(or $(CROSS_NEEDS_$(ARCH)),$(word 1,$(CROSS))-g++:g++-$(word 1,$(CROSS)) \
+  qemu-$(word 2,$(CROSS))-static:qemu-user-static)
 CROSS_BUILD ?= build-cross-$(ARCH)
 
-check-cross: ## run the tests against the programs built for ARCH (s390x, arm64, armhf, i386) under qemu-user
+check-cross: ## run the tests against the programs built for ARCH (s390x, arm64, armhf, i386 under qemu-user; windows under wine)
 	$(ENSURE) $(BUILD_NEEDS) $(TEST_NEEDS) $(PACKAGE_NEEDS)
-	$(ENSURE) $(word 1,$(CROSS))-g++:g++-$(word 1,$(CROSS)) \
-	  qemu-$(word 2,$(CROSS))-static:qemu-user-static
+	$(ENSURE) $(CROSS_NEEDS)
 	bash scripts/check-cross $(ARCH) $(CROSS) $(CROSS_BUILD) $(JOBS)
 
 memcheck: build ## run one session of each program under valgrind
@@ -158,4 +171,4 @@ package-check: package rpm package-windows ## judge the packages and the zip, an
 	bash scripts/reproducible
 
 clean: ## remove the build folders
-	rm -rf $(BUILD) $(ASAN_BUILD) $(LINT_BUILD) $(INSTALLED_BUILD) $(WINDOWS_BUILD) build-cross-*
+	rm -rf $(BUILD) $(ASAN_BUILD) $(LINT_BUILD) $(INSTALLED_BUILD) $(PORTABLE_BUILD) $(WINDOWS_BUILD) build-cross-*

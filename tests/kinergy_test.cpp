@@ -130,6 +130,8 @@ TEST(KinergyDialogue, PauseReadsOneCharacterAfterTheLineEnd)
 
 TEST(KinergyTerminal, EachPromptIsShownBeforeItsReadAndThePauseWaits)
 {
+    if (auto why = harness::unavailable(harness::Need::terminal); !why.empty())
+        GTEST_SKIP() << why;
     harness::Terminal t(PROGRAM);
     // Each step: what the screen must show, then what the user types once
     // the program waits for it.
@@ -160,6 +162,8 @@ TEST(KinergyTerminal, EachPromptIsShownBeforeItsReadAndThePauseWaits)
 
 TEST(KinergyTerminal, NoAndEndOfInputEndWithoutWaiting)
 {
+    if (auto why = harness::unavailable(harness::Need::terminal); !why.empty())
+        GTEST_SKIP() << why;
     struct Row {
         const char* name;
         std::string typed;
