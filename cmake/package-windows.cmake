@@ -17,12 +17,11 @@ set(PACKAGE_WINDOWS_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-windows-${CMAKE_SYST
 set(stage ${CMAKE_BINARY_DIR}/zip/${PACKAGE_WINDOWS_NAME})
 file(MAKE_DIRECTORY ${stage})
 set(members)
-
+set(text_members)
+set(executables)
 foreach(program IN LISTS PROGRAMS)
-  add_custom_command(OUTPUT ${stage}/${program}.exe
-    COMMAND ${CMAKE_STRIP} --strip-all -o ${stage}/${program}.exe $<TARGET_FILE:${program}>
-    DEPENDS ${program} VERBATIM)
   list(APPEND members ${program}.exe)
+  list(APPEND executables $<TARGET_FILE:${program}>)
 endforeach()
 
 # text_member(NAME SOURCE [GROFF]): the member NAME is the text of SOURCE,
@@ -33,6 +32,7 @@ function(text_member name source)
             -P ${PROJECT_SOURCE_DIR}/cmake/windows-text.cmake
     DEPENDS ${source} ${PROJECT_SOURCE_DIR}/cmake/windows-text.cmake VERBATIM)
   set(members ${members} ${name} PARENT_SCOPE)
+  set(text_members ${text_members} ${stage}/${name} PARENT_SCOPE)
 endfunction()
 
 foreach(program IN LISTS PROGRAMS)
@@ -44,10 +44,10 @@ configure_file(windows/README.txt windows/README.txt @ONLY)
 text_member(README.txt ${CMAKE_BINARY_DIR}/windows/README.txt)
 
 list(SORT members)
-list(TRANSFORM members PREPEND ${stage}/ OUTPUT_VARIABLE files)
 set(zip ${CMAKE_BINARY_DIR}/${PACKAGE_WINDOWS_NAME}.zip)
 add_custom_command(OUTPUT ${zip}
-  COMMAND ${CMAKE_COMMAND} -DZIP=${ZIP} -DARCHIVE=${zip} -DFOLDER=${stage} "-DMEMBERS=${members}"
-          -DCHANGELOG=${PROJECT_SOURCE_DIR}/CHANGELOG -P ${PROJECT_SOURCE_DIR}/cmake/windows-zip.cmake
-  DEPENDS ${files} ${PROJECT_SOURCE_DIR}/cmake/windows-zip.cmake VERBATIM)
+  COMMAND ${CMAKE_COMMAND} -DZIP=${ZIP} -DSTRIP=${CMAKE_STRIP} -DARCHIVE=${zip} -DFOLDER=${stage}
+          "-DMEMBERS=${members}" "-DPROGRAMS=${executables}" -DCHANGELOG=${PROJECT_SOURCE_DIR}/CHANGELOG
+          -P ${PROJECT_SOURCE_DIR}/cmake/windows-zip.cmake
+  DEPENDS ${PROGRAMS} ${text_members} ${PROJECT_SOURCE_DIR}/cmake/windows-zip.cmake VERBATIM)
 add_custom_target(package-windows DEPENDS ${zip})

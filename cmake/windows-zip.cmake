@@ -1,8 +1,9 @@
-# cmake -DZIP=ZIP -DARCHIVE=FILE -DFOLDER=FOLDER -DMEMBERS=NAME... -DCHANGELOG=FILE
-#       -P windows-zip.cmake
-# Writes ARCHIVE anew, holding FOLDER's MEMBERS in that order, all with the
-# time of SOURCE_DATE_EPOCH (or else of CHANGELOG's newest entry), mode 644,
-# no folder entries and no owners.
+# cmake -DZIP=ZIP -DSTRIP=STRIP -DARCHIVE=FILE -DFOLDER=FOLDER -DMEMBERS=NAME...
+#       -DPROGRAMS=FILE... -DCHANGELOG=FILE -P windows-zip.cmake
+# Puts the PROGRAMS into FOLDER, stripped, then writes ARCHIVE anew, holding
+# FOLDER's MEMBERS in that order, all with the time of SOURCE_DATE_EPOCH (or
+# else of CHANGELOG's newest entry), mode 644, no folder entries and no
+# owners.
 set(epoch "$ENV{SOURCE_DATE_EPOCH}")
 if(NOT epoch)
   file(STRINGS ${CHANGELOG} trailer REGEX "^ -- " LIMIT_COUNT 1)
@@ -10,6 +11,13 @@ if(NOT epoch)
   execute_process(COMMAND date -d "${date}" +%s OUTPUT_VARIABLE epoch
                   OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 endif()
+# strip writes that time into each program's header, as the linker would.
+set(ENV{SOURCE_DATE_EPOCH} ${epoch})
+foreach(program IN LISTS PROGRAMS)
+  get_filename_component(name ${program} NAME)
+  execute_process(COMMAND ${STRIP} --strip-all -o ${FOLDER}/${name} ${program} COMMAND_ERROR_IS_FATAL ANY)
+endforeach()
+
 get_filename_component(parent ${FOLDER} DIRECTORY)
 get_filename_component(folder ${FOLDER} NAME)
 set(paths)
