@@ -11,6 +11,9 @@ if(NOT epoch)
   execute_process(COMMAND date -d "${date}" +%s OUTPUT_VARIABLE epoch
                   OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 endif()
+# A zip holds times to two seconds, and zip rounds an odd one up: the time
+# is taken to the second before, so that no member is later than the epoch.
+math(EXPR epoch "${epoch} - ${epoch} % 2")
 # strip writes that time into each program's header, as the linker would.
 set(ENV{SOURCE_DATE_EPOCH} ${epoch})
 foreach(program IN LISTS PROGRAMS)
