@@ -871,9 +871,7 @@ static_assert(sizeof(off_t) >= 8, "off_t must hold 64 bits: build with -D_FILE_O
 // Asked after a descriptor that is not open, the C library calls its
 // invalid-parameter handler, which by default ends the program: this one
 // lets the call fail instead.
-void ignoreInvalidParameter(const wchar_t*, const wchar_t*, const wchar_t*, unsigned, uintptr_t)
-{
-}
+void ignoreInvalidParameter(const wchar_t*, const wchar_t*, const wchar_t*, unsigned, uintptr_t) {}
 
 bool isOpen(int fd)
 {

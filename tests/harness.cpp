@@ -106,6 +106,10 @@ Files regularFiles(const fs::path& folder)
         rlimit limit{static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
         setrlimit(resource, &limit);
     }
+    // Windows has no signal of the file size limit, which would end wine
+    // itself: its programs meet the limit as a write that fails.
+    if (programsRunOnWindows())
+        signal(SIGXFSZ, SIG_IGN);
     for (int fd : options.closed)
         close(fd);
     if (options.creationMask >= 0)
@@ -300,8 +304,6 @@ std::string unavailable(Need need)
     case Need::terminal:
         return runUnder + ", which redraws its console on the terminal with escape sequences, "
                           "and whose own reads /proc shows";
-    case Need::fileSizeSignal:
-        return runUnder + ", which the signal of the file size limit ends itself";
     case Need::exactInputReads:
         return runUnder + ", where Windows reads standard input ahead and does not give it back";
     }
