@@ -20,6 +20,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 namespace fs = std::filesystem;
 
@@ -288,11 +289,7 @@ std::string limitDefeatedByEmulator(decltype(RLIMIT_AS) resource)
 
 bool programsRunOnWindows()
 {
-#ifdef CONSOLESUITE_PROGRAMS_ON_WINDOWS
-    return true;
-#else
-    return false;
-#endif
+    return std::string_view(CONSOLESUITE_PROGRAMS_SYSTEM) == "Windows";
 }
 
 std::string unavailable(Need need)
