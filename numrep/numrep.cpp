@@ -871,9 +871,7 @@ static_assert(sizeof(off_t) >= 8, "off_t must hold 64 bits: build with -D_FILE_O
 // Asked after a descriptor that is not open, the C library calls its
 // invalid-parameter handler, which by default ends the program: this one
 // lets the call fail instead.
-void ignoreInvalidParameter(const wchar_t*, const wchar_t*, const wchar_t*, unsigned, uintptr_t)
-{
-}
+void ignoreInvalidParameter(const wchar_t*, const wchar_t*, const wchar_t*, unsigned, uintptr_t) {}
 
 bool isOpen(int fd)
 {
@@ -983,9 +981,10 @@ void failWritesOverFileSizeLimit()
 
 // Started with descriptor 0, 1 or 2 closed, the program would be handed it for
 // output.txt and its console text would land in the report. Each one that is
-// not open is opened on the null device first. Open takes the lowest free
-// number, but Windows' C library may keep a standard one's number taken
-// without a file: the null device is then copied onto it.
+// not open is opened on the null device first; open takes the lowest free
+// number. Windows' own C library keeps the standard numbers taken even
+// without a file behind them (wine's does not), and nothing opened can land
+// there: the null device is then closed again.
 void openMissingStandardDescriptors()
 {
 #ifdef _WIN32
@@ -997,9 +996,7 @@ void openMissingStandardDescriptors()
     for (int fd = 0; fd <= 2; ++fd)
         if (!isOpen(fd)) {
             const int null = open(nullDevice, fd == 0 ? O_RDONLY : O_WRONLY);
-            if (null > fd) {
-                dup2(null, fd);
+            if (null > fd)
                 close(null);
-            }
         }
 }

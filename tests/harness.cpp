@@ -20,6 +20,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 namespace fs = std::filesystem;
 
@@ -106,6 +107,10 @@ Files regularFiles(const fs::path& folder)
         rlimit limit{static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
         setrlimit(resource, &limit);
     }
+    // Windows has no signal of the file size limit, which would end wine
+    // itself: its programs meet the limit as a write that fails.
+    if (programsRunOnWindows())
+        signal(SIGXFSZ, SIG_IGN);
     for (int fd : options.closed)
         close(fd);
     if (options.creationMask >= 0)
@@ -284,11 +289,7 @@ std::string limitDefeatedByEmulator(decltype(RLIMIT_AS) resource)
 
 bool programsRunOnWindows()
 {
-#ifdef CONSOLESUITE_PROGRAMS_ON_WINDOWS
-    return true;
-#else
-    return false;
-#endif
+    return std::string_view(CONSOLESUITE_PROGRAMS_SYSTEM) == "Windows";
 }
 
 std::string unavailable(Need need)
@@ -300,8 +301,6 @@ std::string unavailable(Need need)
     case Need::terminal:
         return runUnder + ", which redraws its console on the terminal with escape sequences, "
                           "and whose own reads /proc shows";
-    case Need::fileSizeSignal:
-        return runUnder + ", which the signal of the file size limit ends itself";
     case Need::exactInputReads:
         return runUnder + ", where Windows reads standard input ahead and does not give it back";
     }

@@ -75,7 +75,6 @@ bool programsRunOnWindows();
 // What the programs under wine do not give, which tests of it need.
 enum class Need {
     terminal,         // a pseudo-terminal that shows only the program's bytes, and its reads
-    fileSizeSignal,   // the signal of the file size limit, sent to the program
     exactInputReads,  // standard input read no further than the program takes
 };
 // Empty where the programs give `need`; else the reason a test of it skips with.

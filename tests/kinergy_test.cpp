@@ -115,6 +115,8 @@ TEST(KinergyDialogue, EndOfInputEndsAsIfNWereAnswered)
 
 TEST(KinergyDialogue, PauseReadsOneCharacterAfterTheLineEnd)
 {
+    if (auto why = harness::unavailable(harness::Need::exactInputReads); !why.empty())
+        GTEST_SKIP() << why;
     struct Row {
         const char* name;
         std::string typed;
