@@ -5,6 +5,8 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 LINT_BUILD ?= build-lint
 INSTALLED_BUILD ?= build-installed
+WINDOWS_BUILD ?= build-windows
+PORTABLE_BUILD ?= build-portable
 PREFIX     ?= /usr/local
 BINDIR     ?= $(PREFIX)/bin
 JOBS       ?= $(shell nproc)
@@ -13,8 +15,9 @@ JOBS       ?= $(shell nproc)
 # make lint, CI); left unset, a build folder keeps what it was configured
 # with, and a new one builds without.
 WERROR     ?=
-# The tests are built where GoogleTest is installed; the programs need it not.
-TESTING    ?= $(if $(wildcard $(GTEST_HEADER)),ON,OFF)
+# The tests are built where GoogleTest and MPFR are installed; the programs
+# need neither.
+TESTING    ?= $(if $(and $(wildcard $(GTEST_HEADER)),$(wildcard $(MPFR_HEADER))),ON,OFF)
 GTEST_HEADER = /usr/include/gtest/gtest.h
 MPFR_HEADER = /usr/include/mpfr.h
 
@@ -26,6 +29,8 @@ BUILD_NEEDS = $(COMPILER):g++ cmake:cmake make:make
 TEST_NEEDS = $(GTEST_HEADER):libgtest-dev $(MPFR_HEADER):libmpfr-dev groff:groff-base man:man-db \
   localedef:libc-bin /usr/share/i18n/locales/de_DE:locales
 PACKAGE_NEEDS = dpkg-shlibdeps:dpkg-dev file:file
+WINDOWS_NEEDS = cmake:cmake make:make x86_64-w64-mingw32-g++:g++-mingw-w64-x86-64 \
+  groff:groff-base zip:zip
 ENSURE     = @scripts/ensure-packages
 
 # The time stamps in the packages are those of the last commit (outside a
@@ -42,8 +47,8 @@ endif
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=$(TESTING) \
   $(if $(WERROR),-DWERROR=$(WERROR))
 
-.PHONY: all build asan demo check check-installed check-builds check-cross memcheck lint bench install \
-  uninstall package rpm package-check deps help clean
+.PHONY: all build asan demo check check-installed check-portable check-builds check-cross memcheck lint bench install \
+  uninstall package rpm package-windows package-check deps help clean
 
 all: build ## what a plain make does: make build
 
@@ -53,16 +58,16 @@ help: ## list the targets
 deps: ## install all that make check needs
 	$(ENSURE) $(BUILD_NEEDS) $(TEST_NEEDS) $(PACKAGE_NEEDS)
 
-build: ## build the programs (and the tests, where GoogleTest is installed) into build/
+build: ## build the programs (and the tests, where GoogleTest and MPFR are installed) into build/
 	$(ENSURE) $(BUILD_NEEDS)
-	@[ $(TESTING) = ON ] || [ -e $(GTEST_HEADER) ] || \
-	  echo "GoogleTest is not installed: building without the tests (make check installs it)"
+	@[ $(TESTING) = ON ] || { [ -e $(GTEST_HEADER) ] && [ -e $(MPFR_HEADER) ]; } || \
+	  echo "GoogleTest or MPFR is not installed: building without the tests (make check installs them)"
 	$(CONFIGURE)
 	cmake --build $(BUILD) -j $(JOBS)
 
 asan: ## build the programs and tests with AddressSanitizer and UBSan into build-asan/
 	$(ENSURE) $(BUILD_NEEDS) $(GTEST_HEADER):libgtest-dev $(MPFR_HEADER):libmpfr-dev
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON \
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON -DCONSOLESUITE_LOCALE_RERUNS=OFF \
 	  $(if $(WERROR),-DWERROR=$(WERROR))
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
@@ -85,29 +90,41 @@ check: deps ## build, and run the tests, also under AddressSanitizer + UBSan
 # place of this build's own.
 check-installed: ## run the tests against the programs in BINDIR (default PREFIX/bin)
 	$(ENSURE) $(BUILD_NEEDS) $(TEST_NEEDS) $(PACKAGE_NEEDS)
-	cmake -S . -B $(INSTALLED_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	cmake -S . -B $(INSTALLED_BUILD) -DCMAKE_BUILD_TYPE=Release -DCONSOLESUITE_LOCALE_RERUNS=OFF \
 	  -DCONSOLESUITE_PROGRAMS_DIR=$(abspath $(BINDIR)) $(if $(WERROR),-DWERROR=$(WERROR))
 	cmake --build $(INSTALLED_BUILD) -j $(JOBS)
 	ctest --test-dir $(INSTALLED_BUILD) --output-on-failure -j $(JOBS)
+
+# The suite against programs built with the fallback of every Linux-only
+# piece, as macOS and the BSDs build them.
+check-portable: deps ## build with the fallbacks other systems take (CONSOLESUITE_PORTABLE) and run the tests
+	cmake -S . -B $(PORTABLE_BUILD) -DCMAKE_BUILD_TYPE=Release -DCONSOLESUITE_PORTABLE=ON \
+	  -DCONSOLESUITE_LOCALE_RERUNS=OFF -DWERROR=ON
+	cmake --build $(PORTABLE_BUILD) -j $(JOBS)
+	ctest --test-dir $(PORTABLE_BUILD) --output-on-failure -j $(JOBS)
 
 check-builds: deps ## build and test as distributions do: with dpkg-buildflags, plain cmake, no apt-get
 	$(ENSURE) dpkg-buildflags:dpkg-dev
 	bash scripts/check-builds $(JOBS)
 
 # The suite against the programs built for another Debian architecture, ARCH,
-# and run under qemu-user; the tests themselves run here. Each ARCH's GNU
-# triplet and qemu's name for its processor:
+# and run under qemu-user, or built for Windows and run under wine; the tests
+# themselves run here. Each ARCH's GNU triplet and emulator (qemu's name for
+# its processor), and the packages that give them:
 CROSS_s390x := s390x-linux-gnu s390x
 CROSS_arm64 := aarch64-linux-gnu aarch64
 CROSS_armhf := arm-linux-gnueabihf arm
 CROSS_i386  := i686-linux-gnu i386
-CROSS        = $(or $(CROSS_$(ARCH)),$(error ARCH must be s390x, arm64, armhf or i386))
+CROSS_windows := x86_64-w64-mingw32 wine64
+CROSS        = $(or $(CROSS_$(ARCH)),$(error ARCH must be s390x, arm64, armhf, i386 or windows))
+CROSS_NEEDS_windows := x86_64-w64-mingw32-g++:g++-mingw-w64-x86-64 /usr/lib/wine/wine64:wine64
+CROSS_NEEDS  = $(or $(CROSS_NEEDS_$(ARCH)),$(word 1,$(CROSS))-g++:g++-$(word 1,$(CROSS)) \
+  qemu-$(word 2,$(CROSS))-static:qemu-user-static)
 CROSS_BUILD ?= build-cross-$(ARCH)
 
-check-cross: ## run the tests against the programs built for ARCH (s390x, arm64, armhf, i386) under qemu-user
+check-cross: ## run the tests against the programs built for ARCH (s390x, arm64, armhf, i386 under qemu-user; windows under wine)
 	$(ENSURE) $(BUILD_NEEDS) $(TEST_NEEDS) $(PACKAGE_NEEDS)
-	$(ENSURE) $(word 1,$(CROSS))-g++:g++-$(word 1,$(CROSS)) \
-	  qemu-$(word 2,$(CROSS))-static:qemu-user-static
+	$(ENSURE) $(CROSS_NEEDS)
 	bash scripts/check-cross $(ARCH) $(CROSS) $(CROSS_BUILD) $(JOBS)
 
 memcheck: build ## run one session of each program under valgrind
@@ -126,7 +143,7 @@ install: build ## install into PREFIX (default /usr/local)
 	bash scripts/install $(BUILD) $(PREFIX)
 
 uninstall: ## remove what make install put into PREFIX
-	bash scripts/uninstall $(BUILD)
+	bash scripts/uninstall $(BUILD) $(PREFIX)
 
 # CPack gives the archive's members the modes its own files get: fix them.
 package: build ## build the Debian package into build/
@@ -137,13 +154,23 @@ rpm: build ## build the RPM package into build/
 	$(ENSURE) rpmbuild:rpm
 	umask 022 && cd $(BUILD) && cpack -G RPM
 
+# The six programs for 64-bit Windows, built with the MinGW-w64 cross
+# compiler, in a zip with their pages as text, the licence and a README.
+package-windows: ## build the Windows zip (the programs, their pages, licence, README) into build/
+	$(ENSURE) $(WINDOWS_NEEDS)
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-w64-x86_64.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF $(if $(WERROR),-DWERROR=$(WERROR))
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target package-windows
+	mkdir -p $(BUILD) && cp $(WINDOWS_BUILD)/consolesuite-*-windows-x86_64.zip $(BUILD)/
+
 # The packages as their distributions would judge them (lintian,
-# hardening-check, rpmlint), and the Debian one built twice more from copies
-# of the tree at other paths, which must give the same bytes.
-package-check: package rpm ## judge both packages and rebuild the .deb to compare its bytes
-	$(ENSURE) lintian:lintian hardening-check:devscripts rpmlint:rpmlint
+# hardening-check, rpmlint), the Windows zip's members, and the Debian
+# package and the zip built twice more from copies of the tree at other
+# paths, which must give the same bytes.
+package-check: package rpm package-windows ## judge the packages and the zip, and rebuild them to compare their bytes
+	$(ENSURE) lintian:lintian hardening-check:devscripts rpmlint:rpmlint zipinfo:unzip
 	bash scripts/package-check $(BUILD)
 	bash scripts/reproducible
 
 clean: ## remove the build folders
-	rm -rf $(BUILD) $(ASAN_BUILD) $(LINT_BUILD) $(INSTALLED_BUILD) build-cross-*
+	rm -rf $(BUILD) $(ASAN_BUILD) $(LINT_BUILD) $(INSTALLED_BUILD) $(PORTABLE_BUILD) $(WINDOWS_BUILD) build-cross-*

@@ -1,9 +1,16 @@
 // numrep: reads the whole numbers in numrepin.txt and writes a report of them
 // to output.txt: the values as read, their average, the values sorted, their
 // median, their mode and how often it occurs, and how many there are.
+// For the platform's calls at the end of the file.
 #include <fcntl.h>
-#include <sys/mman.h>
+#include <sys/types.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <io.h>
+#include <stdlib.h>
+#else
+#include <sys/mman.h>
+#endif
 
 #include <algorithm>
 #include <bit>
@@ -53,9 +60,11 @@ int lowestFreeDescriptor();
 int writingDescriptor(int fd);
 void reserveRoomForReport(int fd, std::int64_t bytes);
 bool closeReport(std::ofstream& report, int fd);
+int copyOfDescriptor(int fd);
 void emptyFile(int fd);
 int endWithMessage(const char* message);
 void openMissingStandardDescriptors();
+void failWritesOverFileSizeLimit();
 int answerArguments(int argc, char* argv[]);
 void endLineAtEndOfInput();
 
@@ -65,9 +74,7 @@ int main(int argc, char* argv[])
         return answerArguments(argc, argv);
 
     openMissingStandardDescriptors();
-    // Over the file size limit a write then fails, and is reported, instead of
-    // killing the program halfway through the report.
-    std::signal(SIGXFSZ, SIG_IGN);
+    failWritesOverFileSizeLimit();
 
     std::vector<std::int32_t> values;
     std::int32_t count = -1;  // readInput leaves it at -1 when it cannot open the data file
@@ -80,7 +87,8 @@ int main(int argc, char* argv[])
     // opened again by name, output.txt might be refused (created with no
     // permissions, under a umask of 0777) or be another file by then.
     const int freeDescriptor = lowestFreeDescriptor();
-    std::ofstream report("output.txt", std::ios::out | std::ios::trunc);
+    // Binary, so that its lines end in a bare newline on every system.
+    std::ofstream report("output.txt", std::ios::out | std::ios::trunc | std::ios::binary);
     if (!report)
         return endWithMessage("Cannot open output.txt.  Program ending\n\n");
     const int reportFile = writingDescriptor(freeDescriptor);
@@ -202,23 +210,6 @@ std::unique_ptr<std::int32_t[]> makeSortedArray(std::int32_t count)
     if (array)
         askForLargePages(array.get(), sizeof(std::int32_t) * size);
     return array;
-}
-
-// Asks for pages of 2 MiB over the whole such pages inside the `bytes` from
-// `start`, where the system gives them on request: the first touch of each
-// then maps 2 MiB at once instead of 4 KiB, and ten million values take 20
-// page faults instead of 10,000, which on a virtual machine cost more than
-// filling the memory. Unfilled pages of the range still cost nothing, and a
-// list filled halfway costs at most one large page more than before.
-void askForLargePages(void* start, std::size_t bytes)
-{
-#ifdef MADV_HUGEPAGE
-    constexpr std::size_t large = std::size_t{2} << 20;
-    const std::size_t before = (large - reinterpret_cast<std::uintptr_t>(start) % large) % large;
-    if (bytes >= before + large)
-        madvise(static_cast<char*>(start) + before, (bytes - before) / large * large,
-                MADV_HUGEPAGE);
-#endif
 }
 
 // Reads the whole numbers of the data file `name` exactly as `file >> int`
@@ -841,53 +832,13 @@ std::int64_t decimalLength(const std::int32_t* sorted, std::int32_t count)
     return length;
 }
 
-// The lowest descriptor number that is free: the one that the next file
-// opened is given. Found by asking each number in turn, since none of them,
-// not even 0, need be open (where /dev/null could not fill the standard ones).
-int lowestFreeDescriptor()
-{
-    int fd = 0;
-    while (fcntl(fd, F_GETFD) != -1)
-        ++fd;
-    return fd;
-}
-
-// `fd` if it is open for writing, else -1. Given the lowest free number just
-// before output.txt was opened, it is the report stream's own descriptor:
-// nothing else opens a file in between.
-int writingDescriptor(int fd)
-{
-    const int flags = fcntl(fd, F_GETFL);
-    return flags != -1 && (flags & O_ACCMODE) == O_WRONLY ? fd : -1;
-}
-
-// Reserves the report's disk blocks, `bytes` of them, before it is written. A
-// file system that allocates blocks only as it writes them out, as ext4 does,
-// would otherwise write the whole report out while closing it, since it was
-// emptied by truncation, and that takes longer than all the rest of the
-// writing; the next run's truncation would then wait for it too. The report's
-// exact length is reserved, so that even a run killed halfway holds no more
-// than its whole report would. Where nothing can be reserved, the report is
-// written all the same.
-void reserveRoomForReport(int fd, std::int64_t bytes)
-{
-    if (fd < 0)
-        return;
-    // Beyond the end of the file, so that the report keeps only the size of
-    // what was written. A reservation that fails for want of room may keep
-    // what it took, and the disk would stay full while the report is written:
-    // that is given back at once.
-    if (fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes)) != 0)
-        emptyFile(fd);
-}
-
 // Closes the report through the stream; false if any of it could not be
 // written, and the file is then emptied, so that what was written cannot pass
 // for a whole report. `fd` is the stream's descriptor: a copy of it keeps the
 // file at hand past the closing, which may be the first to fail.
 bool closeReport(std::ofstream& report, int fd)
 {
-    const int kept = fd < 0 ? -1 : fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    const int kept = fd < 0 ? -1 : copyOfDescriptor(fd);
     report.close();
     const bool written = !report.fail();
     if (kept >= 0) {
@@ -896,6 +847,99 @@ bool closeReport(std::ofstream& report, int fd)
         close(kept);
     }
     return written;
+}
+
+int endWithMessage(const char* message)
+{
+    std::cout << message << "Press Enter to end -->  " << std::flush;
+    std::cin.get();
+    endLineAtEndOfInput();
+    return 0;
+}
+
+// ---- Platform: descriptors, the report's disk blocks, large pages, signals ----
+// Every call the system alone gives stands below, POSIX's and Linux's, and
+// Windows' in their place there (MinGW's C library, msvcrt). Linux-only calls
+// are used where the build found them (HAVE_FALLOCATE, HAVE_MADV_HUGEPAGE),
+// and have a plain fallback elsewhere.
+
+// A report of 2 GiB or more is written through 64-bit file offsets, which
+// 32-bit systems give with _FILE_OFFSET_BITS=64 (the build sets it).
+static_assert(sizeof(off_t) >= 8, "off_t must hold 64 bits: build with -D_FILE_OFFSET_BITS=64");
+
+#ifdef _WIN32
+// Asked after a descriptor that is not open, the C library calls its
+// invalid-parameter handler, which by default ends the program: this one
+// lets the call fail instead.
+void ignoreInvalidParameter(const wchar_t*, const wchar_t*, const wchar_t*, unsigned, uintptr_t) {}
+
+bool isOpen(int fd)
+{
+    return _get_osfhandle(fd) >= 0;
+}
+#else
+bool isOpen(int fd)
+{
+    return fcntl(fd, F_GETFD) != -1;
+}
+#endif
+
+// The lowest descriptor number that is free: the one that the next file
+// opened is given. Found by asking each number in turn, since none of them,
+// not even 0, need be open (where /dev/null could not fill the standard ones).
+int lowestFreeDescriptor()
+{
+    int fd = 0;
+    while (isOpen(fd))
+        ++fd;
+    return fd;
+}
+
+// `fd` if it is open for writing, else -1. Given the lowest free number just
+// before output.txt was opened, it is the report stream's own descriptor:
+// nothing else opens a file in between. (Windows' descriptors do not tell
+// how they were opened: there, being open is taken for it.)
+int writingDescriptor(int fd)
+{
+#ifdef _WIN32
+    return isOpen(fd) ? fd : -1;
+#else
+    const int flags = fcntl(fd, F_GETFL);
+    return flags != -1 && (flags & O_ACCMODE) == O_WRONLY ? fd : -1;
+#endif
+}
+
+// A second descriptor of the file of `fd`, not handed to programs this one
+// starts; -1 where there is none.
+int copyOfDescriptor(int fd)
+{
+#ifdef _WIN32
+    return dup(fd);  // only the C library's spawn functions hand descriptors on
+#else
+    return fcntl(fd, F_DUPFD_CLOEXEC, 0);
+#endif
+}
+
+// Reserves the report's disk blocks, `bytes` of them, before it is written. A
+// file system that allocates blocks only as it writes them out, as ext4 does,
+// would otherwise write the whole report out while closing it, since it was
+// emptied by truncation, and that takes longer than all the rest of the
+// writing; the next run's truncation would then wait for it too. The report's
+// exact length is reserved, so that even a run killed halfway holds no more
+// than its whole report would. Where nothing can be reserved (without
+// Linux's fallocate, nothing is), the report is written all the same.
+void reserveRoomForReport([[maybe_unused]] int fd, [[maybe_unused]] std::int64_t bytes)
+{
+#ifdef HAVE_FALLOCATE
+    if (fd < 0)
+        return;
+    // Beyond the end of the file, so that the report keeps only the size of
+    // what was written. A reservation that fails for want of room may keep
+    // what it took, and the disk would stay full while the report is written:
+    // that is given back at once.
+    if (fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes)) != 0)
+        emptyFile(fd);
+#endif
 }
 
 // Empties the file of `fd` and gives back all of its blocks, those reserved
@@ -908,20 +952,51 @@ void emptyFile(int fd)
     [[maybe_unused]] const int emptied = ftruncate(fd, 0);
 }
 
-int endWithMessage(const char* message)
+// Asks for pages of 2 MiB over the whole such pages inside the `bytes` from
+// `start`, where the system gives them on request: the first touch of each
+// then maps 2 MiB at once instead of 4 KiB, and ten million values take 20
+// page faults instead of 10,000, which on a virtual machine cost more than
+// filling the memory. Unfilled pages of the range still cost nothing, and a
+// list filled halfway costs at most one large page more than before.
+void askForLargePages([[maybe_unused]] void* start, [[maybe_unused]] std::size_t bytes)
 {
-    std::cout << message << "Press Enter to end -->  " << std::flush;
-    std::cin.get();
-    endLineAtEndOfInput();
-    return 0;
+#ifdef HAVE_MADV_HUGEPAGE
+    constexpr std::size_t large = std::size_t{2} << 20;
+    const std::size_t before = (large - reinterpret_cast<std::uintptr_t>(start) % large) % large;
+    if (bytes >= before + large)
+        madvise(static_cast<char*>(start) + before, (bytes - before) / large * large,
+                MADV_HUGEPAGE);
+#endif
+}
+
+// Over a file size limit, the report's writes fail, and this is reported,
+// instead of the signal killing the program halfway through the report.
+// Windows has no such limit.
+void failWritesOverFileSizeLimit()
+{
+#ifdef SIGXFSZ
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
 }
 
 // Started with descriptor 0, 1 or 2 closed, the program would be handed it for
 // output.txt and its console text would land in the report. Each one that is
-// not open is opened on /dev/null first; open takes the lowest free number.
+// not open is opened on the null device first; open takes the lowest free
+// number. Windows' own C library keeps the standard numbers taken even
+// without a file behind them (wine's does not), and nothing opened can land
+// there: the null device is then closed again.
 void openMissingStandardDescriptors()
 {
+#ifdef _WIN32
+    _set_invalid_parameter_handler(ignoreInvalidParameter);
+    constexpr const char* nullDevice = "NUL";
+#else
+    constexpr const char* nullDevice = "/dev/null";
+#endif
     for (int fd = 0; fd <= 2; ++fd)
-        if (fcntl(fd, F_GETFD) == -1)
-            open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (!isOpen(fd)) {
+            const int null = open(nullDevice, fd == 0 ? O_RDONLY : O_WRONLY);
+            if (null > fd)
+                close(null);
+        }
 }

@@ -109,6 +109,8 @@ TEST(Arguments, AnsweredWithoutTouchingAFileOrReadingInput)
 // the line end it writes, not its prompt.
 TEST(EndOfInput, CtrlDAtEachReadEndsTheLine)
 {
+    if (auto why = harness::unavailable(harness::Need::terminal); !why.empty())
+        GTEST_SKIP() << why;
     struct Dialogue {
         std::string name;
         const char* path;

@@ -20,6 +20,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 namespace fs = std::filesystem;
 
@@ -106,6 +107,10 @@ Files regularFiles(const fs::path& folder)
         rlimit limit{static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
         setrlimit(resource, &limit);
     }
+    // Windows has no signal of the file size limit, which would end wine
+    // itself: its programs meet the limit as a write that fails.
+    if (programsRunOnWindows())
+        signal(SIGXFSZ, SIG_IGN);
     for (int fd : options.closed)
         close(fd);
     if (options.creationMask >= 0)
@@ -174,6 +179,17 @@ bool readAvailable(int fd, std::string& into)
         return true;
     }
     return got < 0 && (errno == EINTR || errno == EAGAIN);
+}
+
+// Windows' console line ends as the harness gives them back: a CR LF as LF.
+std::string withoutCarriageReturns(std::string text)
+{
+    std::string::size_type kept = 0;
+    for (std::string::size_type i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+            text[kept++] = text[i];
+    text.resize(kept);
+    return text;
 }
 
 }  // namespace
@@ -251,6 +267,10 @@ Result run(const std::string& program, const Files& files, const std::string& ty
         close(neverWritten[1]);
     result.files = regularFiles(root / "work");
     fs::remove_all(root);
+    if (programsRunOnWindows()) {
+        result.out = withoutCarriageReturns(result.out);
+        result.err = withoutCarriageReturns(result.err);
+    }
     return result;
 }
 
@@ -264,6 +284,26 @@ std::string limitDefeatedByEmulator(decltype(RLIMIT_AS) resource)
         return runUnder + ", which needs more address space of its own than the limit allows";
     if (resource == RLIMIT_STACK)
         return runUnder + ", which sizes their stack itself";
+    return "";
+}
+
+bool programsRunOnWindows()
+{
+    return std::string_view(CONSOLESUITE_PROGRAMS_SYSTEM) == "Windows";
+}
+
+std::string unavailable(Need need)
+{
+    if (!programsRunOnWindows())
+        return "";
+    const std::string runUnder = std::string("the programs run under ") + CONSOLESUITE_EMULATOR;
+    switch (need) {
+    case Need::terminal:
+        return runUnder + ", which redraws its console on the terminal with escape sequences, "
+                          "and whose own reads /proc shows";
+    case Need::exactInputReads:
+        return runUnder + ", where Windows reads standard input ahead and does not give it back";
+    }
     return "";
 }
 

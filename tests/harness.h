@@ -67,6 +67,19 @@ Result run(const std::string& program, const Files& files, const std::string& ty
 // program's stack itself.
 std::string limitDefeatedByEmulator(decltype(RLIMIT_AS) resource);
 
+// True where the tested programs are built for Windows and run under wine
+// (make check-cross ARCH=windows): their console output, in Windows' text
+// mode, ends its lines with CR LF, which run() gives back as LF.
+bool programsRunOnWindows();
+
+// What the programs under wine do not give, which tests of it need.
+enum class Need {
+    terminal,         // a pseudo-terminal that shows only the program's bytes, and its reads
+    exactInputReads,  // standard input read no further than the program takes
+};
+// Empty where the programs give `need`; else the reason a test of it skips with.
+std::string unavailable(Need need);
+
 // A program running at a pseudo-terminal, driven like a person at a console.
 // Output post-processing is off, so the screen holds the program's bytes as
 // written plus the terminal's echo of what was typed.

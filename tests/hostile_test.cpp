@@ -269,7 +269,8 @@ TEST(ReaderTable, LeadingZeros)
 }
 
 // A folder where the data file should be opens like a file, but every read of
-// it fails: the reading ends there, with the message and the pause.
+// it fails: the reading ends there, with the message and the pause. Windows
+// cannot open a folder at all, and says so.
 TEST(HostileDataFile, AFolderInPlaceOfTheDataFileEndsWithTheMessage)
 {
     struct Row {
@@ -278,11 +279,15 @@ TEST(HostileDataFile, AFolderInPlaceOfTheDataFileEndsWithTheMessage)
         std::string out;
         harness::Files filesAfter;  // the folder is no regular file
     };
+    const bool windows = harness::programsRunOnWindows();
     // clang-format off
     const Row rows[] = {
-        {NUMREP, "numrepin.txt", reference::numrep::noNumbers + reference::pause,
+        {NUMREP, "numrepin.txt",
+         (windows ? reference::numrep::cannotOpen : reference::numrep::noNumbers) +
+             reference::pause,
          {{"output.txt", ""}}},
-        {MENUSTAT, "random.txt", reference::menustat::noNumbers, {}},
+        {MENUSTAT, "random.txt",
+         windows ? reference::menustat::cannotOpen : reference::menustat::noNumbers, {}},
     };
     // clang-format on
     for (const auto& row : rows) {

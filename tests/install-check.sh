@@ -6,7 +6,7 @@
 # into share/man/man1/, the suite's page NAME.7 into share/man/man7/, the
 # copyright file and compressed changelog into share/doc/NAME/, and that an
 # installed program runs; then
-# that `make uninstall` (scripts/uninstall) leaves everything as it was
+# that `make uninstall` (scripts/uninstall) leaves each prefix as it was
 # before, the folders that were there kept, even if empty now.
 set -euo pipefail
 build=$1 source=$2 name=$3; shift 3
@@ -52,27 +52,38 @@ installed() {
   fi
 }
 
-# install_case CASE PREFIX INSTALLS BEFORE PROGRAM...: in a folder of its own, runs the
-# shell command BEFORE, installs INSTALLS times into PREFIX, checks, then
-# uninstalls and compares every entry with those there before.
+# install_case CASE PREFIXES INSTALLS BEFORE PROGRAM...: in a folder of its
+# own, runs the shell command BEFORE, installs INSTALLS times into each of
+# the PREFIXES in turn, checks each, then uninstalls each in the same order
+# (the first one first, whose list is not the last install's) and compares
+# every entry with those there before.
 install_case() {
-  local case=$1 folder=$scratch/$1 relative=$2 prefix=$scratch/$1/$2 installs=$3 before=$4 i
+  local case=$1 folder=$scratch/$1 installs=$3 before=$4 relative i
+  local -a prefixes
+  read -ra prefixes <<<"$2"
   shift 4
   mkdir "$folder"
   (cd "$folder" && eval "$before")
-  local entries foreign
+  local entries
   entries=$(cd "$folder" && find . | LC_ALL=C sort)
-  foreign=$(cd "$folder" && find . -type f -path "./$relative/*" | sed "s|^\./$relative/||")
-  for (( i = 0; i < installs; i++ )); do
-    if ! (unset DESTDIR; bash "$source/scripts/install" "$build" "$prefix" "$scratch/$case.record") \
-           >"$scratch/log" 2>&1 </dev/null; then
-      echo "$case: the install failed:"; cat "$scratch/log"; status=1; return
+  local -A foreign
+  for relative in "${prefixes[@]}"; do
+    foreign[$relative]=$(cd "$folder" && find . -type f -path "./$relative/*" | sed "s|^\./$relative/||")
+    for (( i = 0; i < installs; i++ )); do
+      if ! (unset DESTDIR; bash "$source/scripts/install" "$build" "$folder/$relative" "$records") \
+             >"$scratch/log" 2>&1 </dev/null; then
+        echo "$case: the install into $relative failed:"; cat "$scratch/log"; status=1; return
+      fi
+    done
+  done
+  for relative in "${prefixes[@]}"; do
+    installed "$folder/$relative" "${foreign[$relative]}" "$@"
+  done
+  for relative in "${prefixes[@]}"; do
+    if ! bash "$source/scripts/uninstall" "$build" "$folder/$relative" "$records" >"$scratch/log" 2>&1; then
+      echo "$case: the uninstall from $relative failed:"; cat "$scratch/log"; status=1; return
     fi
   done
-  installed "$prefix" "$foreign" "$@"
-  if ! bash "$source/scripts/uninstall" "$build" "$scratch/$case.record" >"$scratch/log" 2>&1; then
-    echo "$case: the uninstall failed:"; cat "$scratch/log"; status=1; return
-  fi
   local after
   after=$(cd "$folder" && find . | LC_ALL=C sort)
   if [[ $after != "$entries" ]]; then
@@ -82,11 +93,22 @@ install_case() {
   fi
 }
 
-#            case     prefix        installs  there before
+records=$scratch/records
+#            case     prefixes      installs  there before
 install_case new      a/b/prefix    1         ''            "$@"
 install_case shared   prefix        1         'mkdir -p prefix/share/doc prefix/share/man
                                                echo own >prefix/share/man/own.txt' "$@"
 install_case twice    prefix        2         ''            "$@"
+install_case two      'a b'         1         ''            "$@"
+
+# Where this build installed nothing, uninstalling refuses and names the
+# places it did install into.
+bash "$source/scripts/install" "$build" "$scratch/here" "$records" >/dev/null 2>&1 </dev/null
+if message=$(bash "$source/scripts/uninstall" "$build" "$scratch/elsewhere" "$records" 2>&1); then
+  echo "uninstalling from a prefix never installed into succeeded: $message"; status=1
+elif [[ $message != *"nothing to uninstall from $scratch/elsewhere"*"it installed into: $scratch/here "* ]]; then
+  echo "uninstalling from a prefix never installed into said: $message"; status=1
+fi
 
 (( status == 0 )) && echo "installed $# programs, $(($# + 1)) manual pages and 2 documents under scratch prefixes, and uninstalled them"
 exit "$status"

@@ -115,6 +115,8 @@ TEST(KinergyDialogue, EndOfInputEndsAsIfNWereAnswered)
 
 TEST(KinergyDialogue, PauseReadsOneCharacterAfterTheLineEnd)
 {
+    if (auto why = harness::unavailable(harness::Need::exactInputReads); !why.empty())
+        GTEST_SKIP() << why;
     struct Row {
         const char* name;
         std::string typed;
@@ -130,6 +132,8 @@ TEST(KinergyDialogue, PauseReadsOneCharacterAfterTheLineEnd)
 
 TEST(KinergyTerminal, EachPromptIsShownBeforeItsReadAndThePauseWaits)
 {
+    if (auto why = harness::unavailable(harness::Need::terminal); !why.empty())
+        GTEST_SKIP() << why;
     harness::Terminal t(PROGRAM);
     // Each step: what the screen must show, then what the user types once
     // the program waits for it.
@@ -160,6 +164,8 @@ TEST(KinergyTerminal, EachPromptIsShownBeforeItsReadAndThePauseWaits)
 
 TEST(KinergyTerminal, NoAndEndOfInputEndWithoutWaiting)
 {
+    if (auto why = harness::unavailable(harness::Need::terminal); !why.empty())
+        GTEST_SKIP() << why;
     struct Row {
         const char* name;
         std::string typed;

@@ -280,6 +280,8 @@ TEST(LoanbalEndOfInput, EndsTheLineAtOnceWithoutResults)
 
 TEST(LoanbalTerminal, PromptsShownBeforeEachReadAndPauseWaits)
 {
+    if (auto why = harness::unavailable(harness::Need::terminal); !why.empty())
+        GTEST_SKIP() << why;
     harness::Terminal t(PROGRAM);
     std::vector<std::pair<std::string, std::string>> dialogue = {
         {askLoan, "abc\n"},    {"abc" + invalid + askLoan, "1000\n"},

@@ -89,7 +89,13 @@ split() {
 }
 
 # Blanks at line ends dropped, and a line end after the last line.
-normal() { LC_ALL=C awk '{ sub(/[ \t]+$/, ""); print }' "$1"; }
+# Windows' programs (CONSOLESUITE_PROGRAMS_SYSTEM=Windows) end their lines
+# with CR LF at the console: the CR is no part of what the page shows.
+normal() {
+  local crlf=0
+  [[ ${CONSOLESUITE_PROGRAMS_SYSTEM:-} == Windows ]] && crlf=1
+  LC_ALL=C awk -v crlf="$crlf" '{ if (crlf) sub(/\r$/, ""); sub(/[ \t]+$/, ""); print }' "$1"
+}
 
 # matches OUTPUT PRINTED...: OUTPUT is the first part, then the others in
 # turn with anything between them, and ends with the last.

@@ -5,7 +5,8 @@
 # "consolesuite VERSION" in its footer, and has the sections every page of its
 # kind has plus any SECTION named: a command's page (section 1) NAME,
 # SYNOPSIS, DESCRIPTION, OPTIONS, EXIT STATUS, EXAMPLES, SEE ALSO and BUGS;
-# any other page NAME, DESCRIPTION, SEE ALSO and BUGS.
+# any other page NAME, DESCRIPTION, SEE ALSO and BUGS; and it must keep every
+# word whole when man shows it at any of several widths.
 set -euo pipefail
 page=$1 version=$2; shift 2
 if ! command -v groff >/dev/null 2>&1; then
@@ -36,6 +37,20 @@ fi
 for section in "${sections[@]}" "$@"; do
   if ! grep -qx "\.SH \"\{0,1\}$section\"\{0,1\}" "$page"; then
     echo "$page has no $section section"; status=1
+  fi
+done
+# Each word and address stays whole at every width a terminal may have: the
+# words of the text (all but the header and footer lines, which groff cuts
+# short on a narrow terminal) are the same as on a very wide one, none
+# hyphenated or split.
+words() {
+  LC_ALL=C.UTF-8 MANWIDTH=$1 man -l "$page" 2>/dev/null </dev/null | sed '1d;$d' | tr -s ' \n' '\n\n'
+}
+wide=$(words 400)
+for width in 40 60 72 80 100; do
+  if ! split=$(diff <(printf '%s\n' "$wide") <(words "$width")); then
+    echo "$page at $width columns splits words (< whole, > as shown):"; printf '%s\n' "$split" | head -8
+    status=1
   fi
 done
 exit "$status"

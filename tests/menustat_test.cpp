@@ -19,8 +19,6 @@ namespace {
 using namespace reference::menustat;
 using reference::pause;
 
-const std::string cannotOpen = "Cannot open random.txt.  Program ending\n\n" + pause;
-
 // The folder menustat runs in, with `data` in its random.txt.
 harness::Files randomTxt(const std::string& data)
 {
@@ -135,6 +133,8 @@ TEST(MenustatReading, AgreesWithStreamExtraction)
 
 TEST(MenustatTerminal, ShowsEachPromptBeforeWaitingAndFAloneWaitsAtThePause)
 {
+    if (auto why = harness::unavailable(harness::Need::terminal); !why.empty())
+        GTEST_SKIP() << why;
     harness::Terminal t(PROGRAM, randomTxt("4 -2 9\n"));
     ASSERT_TRUE(t.waitFor("Enter your choice -->  "));
     ASSERT_TRUE(t.waitingForInput());
@@ -150,6 +150,8 @@ TEST(MenustatTerminal, ShowsEachPromptBeforeWaitingAndFAloneWaitsAtThePause)
 
 TEST(MenustatTerminal, FWithMoreOnItsLineEndsWithoutWaiting)
 {
+    if (auto why = harness::unavailable(harness::Need::terminal); !why.empty())
+        GTEST_SKIP() << why;
     harness::Terminal t(PROGRAM, randomTxt("4 -2 9\n"));
     ASSERT_TRUE(t.waitFor("Enter your choice -->  "));
     t.type("fx\n");
@@ -159,6 +161,8 @@ TEST(MenustatTerminal, FWithMoreOnItsLineEndsWithoutWaiting)
 
 TEST(MenustatTerminal, WaitsForEnterWhenRandomTxtIsMissing)
 {
+    if (auto why = harness::unavailable(harness::Need::terminal); !why.empty())
+        GTEST_SKIP() << why;
     harness::Terminal t(PROGRAM);
     ASSERT_TRUE(t.waitFor(cannotOpen));
     harness::expectWaitsForEnter(t);

@@ -27,7 +27,7 @@ using reference::numrep::referenceReport;
 using reference::numrep::report;
 
 // What numrep says, before its pause, when it cannot work.
-const std::string cannotOpenData = "Cannot open numrepin.txt.  Program ending\n\n";
+const std::string& cannotOpenData = reference::numrep::cannotOpen;
 const std::string cannotOpenOutput = "Cannot open output.txt.  Program ending\n\n";
 const std::string cannotWriteOutput = "Cannot write output.txt.  Program ending\n\n";
 
@@ -445,6 +445,8 @@ TEST(NumrepFailures, ValuesThatFitOnlyWithoutRoomForMore)
 
 TEST(NumrepTerminal, MissingFilePauseWaitsForEnter)
 {
+    if (auto why = harness::unavailable(harness::Need::terminal); !why.empty())
+        GTEST_SKIP() << why;
     harness::Terminal terminal(PROGRAM);
     ASSERT_TRUE(terminal.waitFor(cannotOpenData + pause));
     harness::expectWaitsForEnter(terminal);

@@ -5,7 +5,7 @@
 # /usr/bin, their manual pages in /usr/share/man/man1, the suite's page
 # NAME.7 in /usr/share/man/man7 and the copyright file
 # and changelog in /usr/share/doc/NAME, as Debian wants them, and carries the
-# control fields that CMakeLists.txt sets.
+# control fields that cmake/package-deb.cmake sets.
 set -euo pipefail
 build=$1 name=$2 version=$3 section=$4 maintainer=$5 summary=$6; shift 6
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/consolesuite-package.XXXXXX")

@@ -70,8 +70,17 @@ std::string smallest(std::int64_t n) { return figure("The smallest value is ", n
 std::string sum(std::int64_t n) { return figure("The sum of the values entered is ", n); }
 std::string average(std::int64_t n) { return figure("The average of the values entered is ", n); }
 std::string count(std::int64_t n) { return figure("The number of the values entered is ", n); }
-std::string invalid(char c) { return std::string(1, c) + " is an invalid value.\n\n"; }
 // clang-format on
+
+// The character goes into the text, not the text after a string of the
+// character: GCC 12 takes the latter, inlined under LTO, for a read beyond
+// the short string's own buffer (-Wstringop-overread).
+std::string invalid(char c)
+{
+    std::string answer = " is an invalid value.\n\n";
+    answer.insert(answer.begin(), c);
+    return answer;
+}
 
 std::vector<std::string> allFive(std::int64_t l, std::int64_t s, std::int64_t total,
                                  std::int64_t avg, std::int64_t n)

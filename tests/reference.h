@@ -19,6 +19,8 @@ inline const std::string pause = "Press Enter to end -->  ";
 
 namespace numrep {
 
+// Printed, before the pause, when numrepin.txt cannot be opened.
+inline const std::string cannotOpen = "Cannot open numrepin.txt.  Program ending\n\n";
 // Printed, before the pause, when numrepin.txt holds no number.
 inline const std::string noNumbers =
     "No numbers could be read from numrepin.txt.  Program ending\n\n";
@@ -47,6 +49,7 @@ inline const std::string menu = "Make a selection from the list\n"
                                 "Enter your choice -->  "
                                 "\n";
 inline const std::string closing = "Program ending\n\n" + pause;
+inline const std::string cannotOpen = "Cannot open random.txt.  Program ending\n\n" + pause;
 inline const std::string noNumbers =
     "No numbers could be read from random.txt.  Program ending\n\n" + pause;
 

@@ -81,6 +81,8 @@ TEST(TicketcountEntry, EndOfInputEndsTheLineAtOnce)
 
 TEST(TicketcountTerminal, PromptShownBeforeTheReadAndNoPause)
 {
+    if (auto why = harness::unavailable(harness::Need::terminal); !why.empty())
+        GTEST_SKIP() << why;
     harness::Terminal t(PROGRAM);
     ASSERT_TRUE(t.waitFor(prompt));
     ASSERT_TRUE(t.waitingForInput());
