@@ -46,6 +46,7 @@ struct NumberReading {
 };
 constexpr std::int64_t largestMagnitude = std::int64_t{1} << 31;  // that of INT32_MIN
 constexpr int blockSize = 1 << 16;
+constexpr unsigned chunksPerThread = 4;  // so that a thread that ends early takes another
 
 template <typename Take>
 bool readNumbers(const char* name, Take take);
@@ -348,11 +349,12 @@ bool NumberReading::endAtBlank()
 // and its bytes go to the chunk before.
 std::vector<Chunk> chunksOf(int fd, std::int64_t size, unsigned threads)
 {
-    std::vector<Chunk> chunks(4 * threads);
+    std::vector<Chunk> chunks(chunksPerThread * threads);
     const auto parts = static_cast<std::int64_t>(chunks.size());
     runJobs(chunks.size() - 1, threads, [&](std::size_t i) {
         const auto part = static_cast<std::int64_t>(i) + 1;
-        chunks[i + 1].begin = firstBlankFrom(fd, size / parts * part + size % parts * part / parts, size);
+        chunks[i + 1].begin =
+            firstBlankFrom(fd, size / parts * part + size % parts * part / parts, size);
     });
     for (std::size_t i = 0; i + 1 < chunks.size(); ++i)
         chunks[i].end = chunks[i + 1].begin;
@@ -366,12 +368,12 @@ std::int64_t firstBlankFrom(int fd, std::int64_t offset, std::int64_t size)
 {
     char* const block = blockOfThisThread();
     while (offset < size) {
-        const std::int64_t got = readAt(fd, block, std::min<std::int64_t>(blockSize, size - offset), offset);
+        const std::int64_t got =
+            readAt(fd, block, std::min<std::int64_t>(blockSize, size - offset), offset);
         if (got <= 0)
             break;
-        const char* const blank = std::find_if(block, block + got, [](char c) {
-            return c == ' ' || (c >= '\t' && c <= '\r');
-        });
+        const char* const blank = std::find_if(
+            block, block + got, [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
         if (blank != block + got)
             return offset + (blank - block);
         offset += got;
@@ -390,7 +392,8 @@ bool readChunk(int fd, std::int64_t begin, std::int64_t end, Take take)
     char* const block = blockOfThisThread();
     NumberReading reading{numbers};
     for (std::int64_t offset = begin; offset < end;) {
-        const std::int64_t got = readAt(fd, block, std::min<std::int64_t>(blockSize, end - offset), offset);
+        const std::int64_t got =
+            readAt(fd, block, std::min<std::int64_t>(blockSize, end - offset), offset);
         if (got <= 0) {  // the file has shrunk, or cannot be read: the reading ends here
             reading.endAtBlank();
             handOver(reading, numbers, take);
@@ -422,7 +425,8 @@ template <typename Take>
 void handOver(NumberReading& reading, std::int32_t* numbers, Take& take)
 {
     if (reading.taken != numbers)
-        take(static_cast<const std::int32_t*>(numbers), static_cast<const std::int32_t*>(reading.taken));
+        take(static_cast<const std::int32_t*>(numbers),
+             static_cast<const std::int32_t*>(reading.taken));
     reading.taken = numbers;
 }
 

@@ -55,6 +55,7 @@ struct NumberReading {
 };
 constexpr std::int64_t largestMagnitude = std::int64_t{1} << 31;  // that of INT32_MIN
 constexpr int blockSize = 1 << 16;
+constexpr unsigned chunksPerThread = 4;  // so that a thread that ends early takes another
 
 template <typename Take>
 bool readNumbers(const char* name, Take take);
@@ -378,10 +379,10 @@ bool NumberReading::endAtBlank()
 // Reads the data file as readNumbers does, in chunks on several threads,
 // where it is a regular file that can be read at an offset and more than one
 // processor is at hand. Each chunk's numbers go to a slot of their own in one
-// array, with room for as many as its bytes could hold; the slots are then
-// appended to `values` in file order up to the chunk where the reading
-// stopped, and the array is given back. False, with nothing read, where the
-// file is no such file or the array does not fit beside the list.
+// array, with room for as many as its bytes could hold, half of them and one;
+// the slots are then appended to `values` in file order up to the chunk where
+// the reading stopped, and the array is given back. False, with nothing read,
+// where the file is no such file or the array does not fit beside the list.
 bool readInParallel(const char* name, std::vector<std::int32_t>& values, std::int64_t& total)
 {
     const unsigned threads = threadCount();
@@ -391,11 +392,12 @@ bool readInParallel(const char* name, std::vector<std::int32_t>& values, std::in
         return false;
     bool read = false;
     try {
+        // The array first, before any thread has taken address space for its stack.
+        const auto room = static_cast<std::uintmax_t>(size / 2) + chunksPerThread * threads;
+        if (room > values.max_size())
+            throw std::bad_alloc();
+        std::unique_ptr<std::int32_t[]> slots(new std::int32_t[static_cast<std::size_t>(room)]);
         std::vector<Chunk> chunks = chunksOf(fd, size, threads);
-        std::size_t room = 0;
-        for (const Chunk& chunk : chunks)
-            room += static_cast<std::size_t>(chunk.end - chunk.begin) / 2 + 1;
-        std::unique_ptr<std::int32_t[]> slots(new std::int32_t[room]);
         std::int32_t* slot = slots.get();
         for (Chunk& chunk : chunks) {
             chunk.numbers = slot;
@@ -437,11 +439,12 @@ bool readInParallel(const char* name, std::vector<std::int32_t>& values, std::in
 // and its bytes go to the chunk before.
 std::vector<Chunk> chunksOf(int fd, std::int64_t size, unsigned threads)
 {
-    std::vector<Chunk> chunks(4 * threads);
+    std::vector<Chunk> chunks(chunksPerThread * threads);
     const auto parts = static_cast<std::int64_t>(chunks.size());
     runJobs(chunks.size() - 1, threads, [&](std::size_t i) {
         const auto part = static_cast<std::int64_t>(i) + 1;
-        chunks[i + 1].begin = firstBlankFrom(fd, size / parts * part + size % parts * part / parts, size);
+        chunks[i + 1].begin =
+            firstBlankFrom(fd, size / parts * part + size % parts * part / parts, size);
     });
     for (std::size_t i = 0; i + 1 < chunks.size(); ++i)
         chunks[i].end = chunks[i + 1].begin;
@@ -455,12 +458,12 @@ std::int64_t firstBlankFrom(int fd, std::int64_t offset, std::int64_t size)
 {
     char* const block = blockOfThisThread();
     while (offset < size) {
-        const std::int64_t got = readAt(fd, block, std::min<std::int64_t>(blockSize, size - offset), offset);
+        const std::int64_t got =
+            readAt(fd, block, std::min<std::int64_t>(blockSize, size - offset), offset);
         if (got <= 0)
             break;
-        const char* const blank = std::find_if(block, block + got, [](char c) {
-            return c == ' ' || (c >= '\t' && c <= '\r');
-        });
+        const char* const blank = std::find_if(
+            block, block + got, [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
         if (blank != block + got)
             return offset + (blank - block);
         offset += got;
@@ -479,7 +482,8 @@ bool readChunk(int fd, std::int64_t begin, std::int64_t end, Take take)
     char* const block = blockOfThisThread();
     NumberReading reading{numbers};
     for (std::int64_t offset = begin; offset < end;) {
-        const std::int64_t got = readAt(fd, block, std::min<std::int64_t>(blockSize, end - offset), offset);
+        const std::int64_t got =
+            readAt(fd, block, std::min<std::int64_t>(blockSize, end - offset), offset);
         if (got <= 0) {  // the file has shrunk, or cannot be read: the reading ends here
             reading.endAtBlank();
             handOver(reading, numbers, take);
@@ -511,7 +515,8 @@ template <typename Take>
 void handOver(NumberReading& reading, std::int32_t* numbers, Take& take)
 {
     if (reading.taken != numbers)
-        take(static_cast<const std::int32_t*>(numbers), static_cast<const std::int32_t*>(reading.taken));
+        take(static_cast<const std::int32_t*>(numbers),
+             static_cast<const std::int32_t*>(reading.taken));
     reading.taken = numbers;
 }
 
