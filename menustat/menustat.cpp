@@ -3,6 +3,7 @@
 // their average and how many there are, until the user picks F.
 #include <fcntl.h>
 #include <sched.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -88,6 +89,7 @@ unsigned threadCount();
 template <typename Job>
 void runJobs(std::size_t jobs, unsigned threads, Job job);
 unsigned usableProcessors();
+bool threadStacksFit();
 unsigned processorsOfQuota();
 int openRegularFile(const char* name, std::int64_t& size);
 std::int64_t readAt(int fd, char* into, std::int64_t bytes, std::int64_t offset);
@@ -602,11 +604,13 @@ int endWithMessage(const char* message)
 }
 
 // The threads worth starting: one for each processor the program may run on,
-// up to where more stop paying, as measured on 10 million numbers.
+// up to where more stop paying, as measured on 10 million numbers; none
+// beside this one where their stacks would leave them too little room.
 unsigned threadCount()
 {
     constexpr unsigned mostThreads = 8;
-    static const unsigned threads = std::clamp(usableProcessors(), 1u, mostThreads);
+    static const unsigned threads =
+        threadStacksFit() ? std::clamp(usableProcessors(), 1u, mostThreads) : 1;
     return threads;
 }
 
@@ -656,6 +660,22 @@ unsigned usableProcessors()
     return std::min(processors, processorsOfQuota());
 #else
     return std::thread::hardware_concurrency();
+#endif
+}
+
+// Whether the stacks of threads leave them room to work in. Their tables
+// (thread_local) are taken from their stacks, which glibc sizes by the stack
+// limit: under a limit of a few pages, as `ulimit -s 64` sets, a thread would
+// keep a few KiB where this thread has the whole limit.
+bool threadStacksFit()
+{
+#ifdef _WIN32
+    return true;
+#else
+    constexpr rlim_t enough = 1 << 20;
+    rlimit limit{};
+    return getrlimit(RLIMIT_STACK, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
+           limit.rlim_cur >= enough;
 #endif
 }
 
