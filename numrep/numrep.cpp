@@ -1094,10 +1094,10 @@ char* writeLines(char* out, const std::int32_t* numbers, std::size_t size)
     return out;
 }
 
-// Writes the block as writeNumberBlock does, formatting parts of it on
-// several threads into a ring of buffers, which this thread writes out in
-// order, formatting parts itself while the next to write is not ready. False,
-// with nothing written, where the buffers do not fit.
+// Writes the block as writeNumberBlock does, in parts that the threads take
+// in turn, format into a ring of buffers and write out in order: the thread
+// whose part is the next to write writes it, and the parts after it that are
+// ready. False, with nothing written, where the buffers do not fit.
 bool writeNumberBlockInParallel(const std::int32_t* numbers, std::size_t size,
                                 std::ofstream& report)
 {
@@ -1105,72 +1105,46 @@ bool writeNumberBlockInParallel(const std::int32_t* numbers, std::size_t size,
     constexpr std::size_t bufferSize = 12 * partSize + partSize / 15 + 16;
     const unsigned threads = threadCount();
     const std::size_t parts = (size + partSize - 1) / partSize;
-    const std::size_t ringSize = std::min<std::size_t>(2 * threads, parts);
     struct Buffer {
         std::unique_ptr<char[]> bytes;
         char* end = nullptr;  // of the part formatted, or null while none waits
     };
     std::vector<Buffer> ring;
     try {
-        ring.resize(ringSize);
+        ring.resize(std::min<std::size_t>(2 * threads, parts));
         for (Buffer& buffer : ring)
             buffer.bytes = std::make_unique<char[]>(bufferSize);
     } catch (const std::bad_alloc&) {
         return false;
     }
     std::mutex lock;
-    std::condition_variable changed;
-    std::size_t written = 0;  // parts written out
-    std::size_t claimed = 0;  // parts taken to format
-    // Formats the next part not yet taken, once its buffer is free; false
-    // where none is left, or, if `waiting` is false, none can be begun now.
-    auto formatNext = [&](bool waiting) {
+    std::condition_variable written;
+    std::size_t writtenParts = 0;
+    bool writing = false;  // a thread is writing parts out
+    runJobs(parts, threads, [&](std::size_t part) {
+        Buffer& buffer = ring[part % ring.size()];
         std::unique_lock<std::mutex> held(lock);
-        if (waiting)
-            changed.wait(held, [&] { return claimed >= parts || claimed < written + ringSize; });
-        if (claimed >= parts || claimed >= written + ringSize)
-            return false;
-        const std::size_t part = claimed++;
+        written.wait(held, [&] { return part < writtenParts + ring.size(); });
         held.unlock();
         const std::size_t from = part * partSize;
-        Buffer& buffer = ring[part % ringSize];
         char* const end =
             writeLines(buffer.bytes.get(), numbers + from, std::min(partSize, size - from));
         held.lock();
         buffer.end = end;
-        changed.notify_all();
-        return true;
-    };
-    std::vector<std::thread> helpers;
-    try {
-        helpers.reserve(threads - 1);
-        for (unsigned t = 1; t < threads && t < parts; ++t)
-            helpers.emplace_back([&] {
-                while (formatNext(true)) {
-                }
-            });
-    } catch (const std::exception&) {  // std::system_error, or std::bad_alloc
-    }
-    for (; written < parts;) {
-        Buffer& buffer = ring[written % ringSize];
-        std::unique_lock<std::mutex> held(lock);
-        if (buffer.end == nullptr) {
+        if (writing)
+            return;
+        writing = true;
+        for (Buffer* next; (next = &ring[writtenParts % ring.size()])->end != nullptr;) {
+            char* const nextEnd = next->end;
             held.unlock();
-            if (formatNext(false))
-                continue;
+            report.write(next->bytes.get(), nextEnd - next->bytes.get());
             held.lock();
-            changed.wait(held, [&] { return buffer.end != nullptr; });
+            next->end = nullptr;
+            ++writtenParts;
+            written.notify_all();
         }
-        char* const end = buffer.end;
-        held.unlock();
-        report.write(buffer.bytes.get(), end - buffer.bytes.get());
-        held.lock();
-        buffer.end = nullptr;
-        ++written;
-        changed.notify_all();
-    }
-    for (std::thread& helper : helpers)
-        helper.join();
+        writing = false;
+    });
     return true;
 }
 
