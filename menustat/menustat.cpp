@@ -47,12 +47,13 @@ struct NumberReading {
 };
 constexpr std::int64_t largestMagnitude = std::int64_t{1} << 31;  // that of INT32_MIN
 constexpr int blockSize = 1 << 16;
-constexpr unsigned chunksPerThread = 4;  // so that a thread that ends early takes another
+constexpr std::size_t chunksPerThread = 4;  // so that a thread that ends early takes another
 
 template <typename Take>
 bool readNumbers(const char* name, Take take);
 // A chunk of the data file, the bytes from `begin` to `end`, and what its
 // reading found: the figures of its numbers, and whether the reading went on past it.
+// cppcheck-suppress ctuOneDefinitionRuleViolation ; the other program's, built apart
 struct Chunk {
     std::int64_t begin = 0;
     std::int64_t end = 0;
@@ -417,6 +418,7 @@ bool readChunk(int fd, std::int64_t begin, std::int64_t end, Take take)
 // thread's own, laid out as that of readNumbers.
 char* blockOfThisThread()
 {
+    // cppcheck-suppress unassignedVariable ; filled by readAt, through the pointer
     thread_local char buffer[16 + blockSize + 16];
     return buffer + 16;
 }

@@ -56,12 +56,13 @@ struct NumberReading {
 };
 constexpr std::int64_t largestMagnitude = std::int64_t{1} << 31;  // that of INT32_MIN
 constexpr int blockSize = 1 << 16;
-constexpr unsigned chunksPerThread = 4;  // so that a thread that ends early takes another
+constexpr std::size_t chunksPerThread = 4;  // so that a thread that ends early takes another
 
 template <typename Take>
 bool readNumbers(const char* name, Take take);
 // A chunk of the data file, the bytes from `begin` to `end`, and what its
 // reading found: its numbers, their sum, and whether the reading went on past it.
+// cppcheck-suppress ctuOneDefinitionRuleViolation ; the other program's, built apart
 struct Chunk {
     std::int64_t begin = 0;
     std::int64_t end = 0;
@@ -417,9 +418,9 @@ bool readInParallel(const char* name, std::vector<std::int32_t>& values, std::in
         const auto stop = std::find_if(chunks.begin(), chunks.end(),
                                        [](const Chunk& chunk) { return !chunk.ranOn; });
         const auto last = stop == chunks.end() ? stop : stop + 1;
-        std::size_t count = 0;
-        for (auto chunk = chunks.begin(); chunk != last; ++chunk)
-            count += chunk->count;
+        const std::size_t count =
+            std::accumulate(chunks.begin(), last, std::size_t{0},
+                            [](std::size_t sum, const Chunk& chunk) { return sum + chunk.count; });
         values.reserve(values.size() + count);
         for (auto chunk = chunks.begin(); chunk != last; ++chunk) {
             values.insert(values.end(), chunk->numbers, chunk->numbers + chunk->count);
@@ -507,6 +508,7 @@ bool readChunk(int fd, std::int64_t begin, std::int64_t end, Take take)
 // thread's own, laid out as that of readNumbers.
 char* blockOfThisThread()
 {
+    // cppcheck-suppress unassignedVariable ; filled by readAt, through the pointer
     thread_local char buffer[16 + blockSize + 16];
     return buffer + 16;
 }
@@ -902,7 +904,7 @@ bool sortInParallel(const std::vector<std::int32_t>& values, std::int32_t* sorte
     if (threads == 1 || count < 2 || std::is_sorted(first, first + count) ||
         std::is_sorted(first, first + count, std::greater<>()))
         return false;
-    const std::size_t ranges = 4 * threads;
+    const std::size_t ranges = std::size_t{4} * threads;
     auto range = [&](std::size_t i) {
         return std::pair(first + count * i / ranges, first + count * (i + 1) / ranges);
     };
@@ -1101,7 +1103,7 @@ char* writeLines(char* out, const std::int32_t* numbers, std::size_t size)
 bool writeNumberBlockInParallel(const std::int32_t* numbers, std::size_t size,
                                 std::ofstream& report)
 {
-    constexpr std::size_t partSize = 15 * 2048;  // numbers, whole lines
+    constexpr std::size_t partSize = std::size_t{15} * 2048;  // numbers, whole lines
     constexpr std::size_t bufferSize = 12 * partSize + partSize / 15 + 16;
     const unsigned threads = threadCount();
     const std::size_t parts = (size + partSize - 1) / partSize;
@@ -1111,7 +1113,7 @@ bool writeNumberBlockInParallel(const std::int32_t* numbers, std::size_t size,
     };
     std::vector<Buffer> ring;
     try {
-        ring.resize(std::min<std::size_t>(2 * threads, parts));
+        ring.resize(std::min(std::size_t{2} * threads, parts));
         for (Buffer& buffer : ring)
             buffer.bytes = std::make_unique<char[]>(bufferSize);
     } catch (const std::bad_alloc&) {
