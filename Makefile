@@ -3,6 +3,7 @@
 MAKEFLAGS  += --no-print-directory
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
 LINT_BUILD ?= build-lint
 INSTALLED_BUILD ?= build-installed
 WINDOWS_BUILD ?= build-windows
@@ -29,7 +30,7 @@ BUILD_NEEDS = $(COMPILER):g++ cmake:cmake make:make
 TEST_NEEDS = $(GTEST_HEADER):libgtest-dev $(MPFR_HEADER):libmpfr-dev groff:groff-base man:man-db \
   localedef:libc-bin /usr/share/i18n/locales/de_DE:locales
 PACKAGE_NEEDS = dpkg-shlibdeps:dpkg-dev file:file
-WINDOWS_NEEDS = cmake:cmake make:make x86_64-w64-mingw32-g++:g++-mingw-w64-x86-64 \
+WINDOWS_NEEDS = cmake:cmake make:make x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64 \
   groff:groff-base zip:zip
 ENSURE     = @scripts/ensure-packages
 
@@ -47,8 +48,8 @@ endif
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=$(TESTING) \
   $(if $(WERROR),-DWERROR=$(WERROR))
 
-.PHONY: all build asan demo check check-installed check-portable check-builds check-cross memcheck lint bench install \
-  uninstall package rpm package-windows package-check deps help clean
+.PHONY: all build asan tsan demo check check-installed check-portable check-builds check-cross memcheck lint \
+  bench install uninstall package rpm package-windows package-check deps help clean
 
 all: build ## what a plain make does: make build
 
@@ -70,6 +71,16 @@ asan: ## build the programs and tests with AddressSanitizer and UBSan into build
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON -DCONSOLESUITE_LOCALE_RERUNS=OFF \
 	  $(if $(WERROR),-DWERROR=$(WERROR))
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
+
+# The programs that run threads, numrep and menustat, and their tests (not
+# their reruns under the German locale), under ThreadSanitizer.
+tsan: ## run numrep's and menustat's tests against programs built with ThreadSanitizer
+	$(ENSURE) $(BUILD_NEEDS) $(GTEST_HEADER):libgtest-dev
+	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTSAN=ON \
+	  $(if $(WERROR),-DWERROR=$(WERROR))
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target numrep menustat numrep_test menustat_test
+	TSAN_OPTIONS=halt_on_error=1 ctest --test-dir $(TSAN_BUILD) --output-on-failure -j $(JOBS) \
+	  -R '^(Numrep|Menustat)' -E '[.]de_DE$$'
 
 # Only numrep is built; configuring says nothing unless something is wrong.
 demo: ## build numrep, run it on examples/numrepin.txt and show its report
@@ -117,7 +128,7 @@ CROSS_armhf := arm-linux-gnueabihf arm
 CROSS_i386  := i686-linux-gnu i386
 CROSS_windows := x86_64-w64-mingw32 wine64
 CROSS        = $(or $(CROSS_$(ARCH)),$(error ARCH must be s390x, arm64, armhf, i386 or windows))
-CROSS_NEEDS_windows := x86_64-w64-mingw32-g++:g++-mingw-w64-x86-64 /usr/lib/wine/wine64:wine64
+CROSS_NEEDS_windows := x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64 /usr/lib/wine/wine64:wine64
 CROSS_NEEDS  = $(or $(CROSS_NEEDS_$(ARCH)),$(word 1,$(CROSS))-g++:g++-$(word 1,$(CROSS)) \
   qemu-$(word 2,$(CROSS))-static:qemu-user-static)
 CROSS_BUILD ?= build-cross-$(ARCH)
@@ -173,4 +184,5 @@ package-check: package rpm package-windows ## judge the packages and the zip, an
 	bash scripts/reproducible
 
 clean: ## remove the build folders
-	rm -rf $(BUILD) $(ASAN_BUILD) $(LINT_BUILD) $(INSTALLED_BUILD) $(PORTABLE_BUILD) $(WINDOWS_BUILD) build-cross-*
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(LINT_BUILD) $(INSTALLED_BUILD) $(PORTABLE_BUILD) \
+	  $(WINDOWS_BUILD) build-cross-*

@@ -1,6 +1,6 @@
 # menustat on the data file, by turns with datamash computing the same five
-# figures, beside reading the file alone, on two cores, and on the awkward
-# shapes.
+# figures, beside reading the file alone, on two cores, on 1, 2, 4 and all
+# cores, and on the awkward shapes.
 echo
 echo "menustat: five figures of $count numbers, letters a to f typed"
 scratch=$(mktemp -d)
@@ -16,5 +16,6 @@ echo "  menustat peak memory: $menustat_peak KiB (goal: a few MiB, whatever the 
 timed "menustat on 2 cores" "$scratch/letters.txt" "$scratch" "${twoCores[@]}" "$build/menustat" \
   -- "datamash on 2 cores" "$data" "$scratch" "${twoCores[@]}" "${datamash[@]}"
 echo "  on 2 cores, menustat / datamash: $(ratio "$seconds" "$seconds2")   (goal: at most 0.05)"
+scaling menustat "$scratch/letters.txt" "$scratch"
 shapes menustat random.txt "$scratch/letters.txt"
 rm -rf "$scratch"

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <linux/capability.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/prctl.h>
@@ -113,6 +114,14 @@ Files regularFiles(const fs::path& folder)
         signal(SIGXFSZ, SIG_IGN);
     for (int fd : options.closed)
         close(fd);
+    if (!options.processors.empty()) {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        for (int processor : options.processors)
+            CPU_SET(processor, &set);
+        if (sched_setaffinity(0, sizeof set, &set) != 0)
+            _exit(126);
+    }
     if (options.creationMask >= 0)
         umask(static_cast<mode_t>(options.creationMask));
     if (dropsPermissionOverride(options) &&
@@ -193,6 +202,19 @@ std::string withoutCarriageReturns(std::string text)
 }
 
 }  // namespace
+
+Options onProcessors(int count)
+{
+    Options options;
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) != 0)
+        fail("sched_getaffinity");
+    for (int processor = 0; processor < CPU_SETSIZE && std::ssize(options.processors) < count;
+         ++processor)
+        if (CPU_ISSET(processor, &set))
+            options.processors.push_back(processor);
+    return options;
+}
 
 Result run(const std::string& program, const Files& files, const std::string& typed,
            const Options& options)

@@ -40,6 +40,9 @@ struct Options {
     // Permissions count for the program even where the tests run as root:
     // it starts without root's power to override them.
     bool permissionsCount = false;
+    // The processors the program may run on, by number, as `taskset -c`
+    // gives them; empty keeps those of the tests.
+    std::vector<int> processors;
     // The watchdog kills the program after this many seconds (four times as
     // many where the programs run under an emulator).
     double timeoutSeconds = 10;
@@ -59,6 +62,15 @@ struct Result {
 // input comes after the last byte).
 Result run(const std::string& program, const Files& files, const std::string& typed,
            const Options& options = {});
+
+// The numbers of processors that the tables of the data-file readers run on:
+// one, where the readers start no thread, and more, where they cut the file
+// into chunks of an even and an odd number of them.
+constexpr int processorCounts[] = {1, 2, 3, 5};
+
+// Options that let the program run on the first `count` of the processors
+// the tests may run on, or on all of them where there are fewer.
+Options onProcessors(int count);
 
 // Empty where the programs run natively. Where they run under an emulator
 // (qemu-user, as make check-cross runs them), the reason that a test of this

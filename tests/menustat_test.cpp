@@ -25,6 +25,16 @@ harness::Files randomTxt(const std::string& data)
     return {{"random.txt", data}};
 }
 
+// The sessions give the same output whether the file is read on one
+// processor or cut into chunks for several.
+void expectSessionsOnEveryProcessorCount(const std::vector<harness::Session>& sessions)
+{
+    for (int processors : harness::processorCounts) {
+        SCOPED_TRACE(std::to_string(processors) + " processors");
+        harness::expectSessions(PROGRAM, sessions, harness::onProcessors(processors));
+    }
+}
+
 TEST(MenustatDialogue, AnswersEachLetterFromTheFiguresRead)
 {
     struct Row {
@@ -59,6 +69,15 @@ TEST(MenustatDialogue, AnswersEachLetterFromTheFiguresRead)
          {sum(6442450941LL), average(2147483647)}},
         {"a negative sum beyond 32 bits is given in full", "-2147483648 -2147483648 -1\n", "cdf\n",
          {sum(-4294967297LL), average(-1431655765)}},
+        {"cut into chunks: a number longer than a chunk, and one cut by a chunk's edge",
+         "7 " + std::string(300, '0') + "123456789 -" + std::string(200, '0') + "42 5", "abcdef\n",
+         allFive(123456789, -42, 123456759, 30864189, 4)},
+        {"cut into chunks: a bad token in a later chunk than good numbers",
+         "11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 2x 27 28 29 30 31 32 33 34 35 36 37",
+         "abcdef\n", allFive(25, 2, 272, 17, 16)},
+        {"cut into chunks: a lone sign in a later chunk than good numbers",
+         "11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 + 99 98 97 96 95 94 93 92 91 90 89 88",
+         "abcdef\n", allFive(25, 11, 270, 18, 15)},
         {"the end of the input after a letter leaves as F does", "4 -2 9\n", "a", {largest(9)}},
         {"the end of the input before any letter leaves as F does", "4 -2 9\n", "", {}},
         {"only blanks typed leave as F does", "4 -2 9\n", " \n\n\t", {}},
@@ -67,7 +86,7 @@ TEST(MenustatDialogue, AnswersEachLetterFromTheFiguresRead)
     std::vector<harness::Session> sessions;
     for (const auto& row : rows)
         sessions.push_back({row.name, row.typed, dialogue(row.answers), randomTxt(row.data)});
-    harness::expectSessions(PROGRAM, sessions);
+    expectSessionsOnEveryProcessorCount(sessions);
 }
 
 TEST(MenustatDialogue, EndsAtOnceWhenThereAreNoFiguresToGive)
@@ -91,7 +110,7 @@ TEST(MenustatDialogue, EndsAtOnceWhenThereAreNoFiguresToGive)
     for (const auto& row : rows)
         sessions.push_back(
             {row.name, "a\nf\n", row.out, row.data ? randomTxt(*row.data) : harness::Files{}});
-    harness::expectSessions(PROGRAM, sessions);
+    expectSessionsOnEveryProcessorCount(sessions);
 }
 
 // Many signed numbers of every length, so that numbers and signs fall across
@@ -128,7 +147,7 @@ TEST(MenustatReading, AgreesWithStreamExtraction)
             {"data file " + std::to_string(i) + (text.size() < 4096 ? ": " + text : ""), "abcdef\n",
              values.empty() ? noNumbers : dialogue(answersFor(values)), randomTxt(text)});
     }
-    harness::expectSessions(PROGRAM, sessions);
+    expectSessionsOnEveryProcessorCount(sessions);
 }
 
 TEST(MenustatTerminal, ShowsEachPromptBeforeWaitingAndFAloneWaitsAtThePause)

@@ -94,12 +94,13 @@ TEST(NumrepReport, Figures)
         {"-2147483648 -2147483648 -2147483647 -2147483647", -2147483647, -2147483647, INT32_MIN, 2},
         {"-2147483648 -2147483648", INT32_MIN, INT32_MIN, INT32_MIN, 2},
     };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.data);
-        auto run = runWithData(row.data);
-        Values values = datafiles::referenceRead(row.data);
-        expectReport(run, report(values, row.average, row.median, row.mode, row.occurrences));
-    }
+    for (int processors : harness::processorCounts)
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.data + " on " + std::to_string(processors) + " processors");
+            auto run = runWithData(row.data, harness::onProcessors(processors));
+            Values values = datafiles::referenceRead(row.data);
+            expectReport(run, report(values, row.average, row.median, row.mode, row.occurrences));
+        }
 }
 
 TEST(NumrepReading, StopsWhereNoNumberStands)
@@ -123,11 +124,28 @@ TEST(NumrepReading, StopsWhereNoNumberStands)
         {"1 -2147483649 1", {1}},
         {"1 " + std::string(1000, '0') + "2 99999999999999999999 5", {1, 2}},
         {std::string("4 \0 5", 5), {4}},
+        // Cut into chunks of a few bytes: a number longer than a chunk, one
+        // cut by a chunk's edge, and a bad token in a later chunk than good numbers.
+        {"7 " + std::string(300, '0') + "123456789 -" + std::string(200, '0') + "42 5",
+         {7, 123456789, -42, 5}},
+        {"1 22 333 4444 55555 666666 7777777 88888888 999999999 -1 -22 -333 -4444",
+         {1, 22, 333, 4444, 55555, 666666, 7777777, 88888888, 999999999, -1, -22, -333, -4444}},
+        {"11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 2x 27 28 29 30 31 32 33 34 35 36 37",
+         {11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 2}},
+        {"11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 + 27 28 29 30 31 32 33 34 35 36 37",
+         {11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25}},
+        {"11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 2147483648 27 28 29 30 31 32 33 34",
+         {11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25}},
+        {"11 12 13 14 15 16 17 18 19 20 21 22 23 24 25-26-27-28-29-30-31-32-33-34-35-36-x",
+         {11, 12, 13,  14,  15,  16,  17,  18,  19,  20,  21,  22,  23,
+          24, 25, -26, -27, -28, -29, -30, -31, -32, -33, -34, -35, -36}},
     };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.data);
-        expectReport(runWithData(row.data), referenceReport(row.values));
-    }
+    for (int processors : harness::processorCounts)
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.data + " on " + std::to_string(processors) + " processors");
+            expectReport(runWithData(row.data, harness::onProcessors(processors)),
+                         referenceReport(row.values));
+        }
 }
 
 TEST(NumrepReading, AgreesWithStreamExtractionOnRandomFiles)
@@ -138,9 +156,12 @@ TEST(NumrepReading, AgreesWithStreamExtractionOnRandomFiles)
         Values values = datafiles::referenceRead(data);
         if (values.empty())
             continue;
-        SCOPED_TRACE("file " + std::to_string(i) + ": " + data);
-        auto run = runWithData(data);
-        ASSERT_EQ(run.files.at("output.txt"), referenceReport(values));
+        for (int processors : harness::processorCounts) {
+            SCOPED_TRACE("file " + std::to_string(i) + " on " + std::to_string(processors) +
+                         " processors: " + data);
+            auto run = runWithData(data, harness::onProcessors(processors));
+            ASSERT_EQ(run.files.at("output.txt"), referenceReport(values));
+        }
     }
 }
 
@@ -154,9 +175,13 @@ TEST(NumrepReading, NumbersCutByTheReadBlocksAreWhole)
                 std::string(i % 5, '0') + std::to_string(std::int64_t{i} * 7919 % 100003);
     auto values = datafiles::referenceRead(data);
     ASSERT_EQ(values.size(), 400000u);
-    auto run = runWithData(data);
-    harness::expectEndedCleanly(run);
-    EXPECT_TRUE(run.files.at("output.txt") == referenceReport(values));  // too long to print a diff
+    for (int processors : harness::processorCounts) {
+        SCOPED_TRACE(std::to_string(processors) + " processors");
+        auto run = runWithData(data, harness::onProcessors(processors));
+        harness::expectEndedCleanly(run);
+        EXPECT_TRUE(run.files.at("output.txt") ==
+                    referenceReport(values));  // too long to print a diff
+    }
 }
 
 std::string asData(const Values& values)
@@ -230,12 +255,13 @@ TEST(NumrepSort, EveryPathAgreesWithTheReference)
             cases.emplace_back(
                 row.path + ", " + (extreme == row.largest ? "largest" : "smallest") + " second",
                 forSortPath(row.count, row.low, row.spread, row.equal, row.lone, extreme));
-    for (const auto& [name, values] : cases) {
-        SCOPED_TRACE(name);
-        auto run = runWithData(asData(values));
-        harness::expectEndedCleanly(run);
-        EXPECT_TRUE(run.files.at("output.txt") == referenceReport(values));
-    }
+    for (int processors : harness::processorCounts)
+        for (const auto& [name, values] : cases) {
+            SCOPED_TRACE(name + " on " + std::to_string(processors) + " processors");
+            auto run = runWithData(asData(values), harness::onProcessors(processors));
+            harness::expectEndedCleanly(run);
+            EXPECT_TRUE(run.files.at("output.txt") == referenceReport(values));
+        }
 }
 
 void makeOutputAFolder(const std::filesystem::path& folder)
