@@ -5,8 +5,10 @@
 #include <fcntl.h>
 #include <linux/capability.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -96,12 +98,23 @@ Files regularFiles(const fs::path& folder)
     return files;
 }
 
+// Puts the calling process in a mount namespace of its own, its mounts
+// private to it, with an empty folder over /dev. False if it cannot be made.
+bool hideDevices()
+{
+    return unshare(CLONE_NEWNS) == 0 &&
+           mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           mount("none", "/dev", "tmpfs", MS_NOSUID | MS_NOEXEC, "size=4k,mode=0755") == 0;
+}
+
 // In the child: everything after fork up to exec. Only async-signal-safe
 // calls from here on, then exec or _exit.
 [[noreturn]] void execInChild(const std::string& program, const fs::path& work,
                               const Options& options, std::vector<char*>& argv,
                               std::vector<char*>& envp)
 {
+    if (options.noDevices && !hideDevices())
+        _exit(126);
     for (const auto& [resource, bytes] : options.limits) {
         rlimit limit{static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
         setrlimit(resource, &limit);
@@ -265,6 +278,22 @@ std::string limitDefeatedByEmulator(decltype(RLIMIT_AS) resource)
     if (resource == RLIMIT_STACK)
         return runUnder + ", which sizes their stack itself";
     return "";
+}
+
+std::string devicesCannotBeHidden()
+{
+    pid_t pid = fork();
+    if (pid < 0)
+        fail("fork");
+    if (pid == 0)
+        _exit(hideDevices() ? 0 : errno);
+    int waitStatus = 0;
+    while (waitpid(pid, &waitStatus, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(waitStatus) && WEXITSTATUS(waitStatus) == 0)
+        return "";
+    return std::string("an empty /dev in a mount namespace of its own cannot be made here: ") +
+           std::strerror(WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : EINVAL);
 }
 
 Terminal::Terminal(const std::string& program, const Files& files, const Options& options)

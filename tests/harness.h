@@ -40,6 +40,10 @@ struct Options {
     // Permissions count for the program even where the tests run as root:
     // it starts without root's power to override them.
     bool permissionsCount = false;
+    // The program runs in a mount namespace of its own whose /dev is an empty
+    // folder, as in a bare chroot or a container: not even /dev/null can be
+    // opened. Needs what devicesCannotBeHidden() checks.
+    bool noDevices = false;
     // The watchdog kills the program after this many seconds (four times as
     // many where the programs run under an emulator).
     double timeoutSeconds = 10;
@@ -66,6 +70,10 @@ Result run(const std::string& program, const Files& files, const std::string& ty
 // address space of its own before the program starts, and sizes the
 // program's stack itself.
 std::string limitDefeatedByEmulator(decltype(RLIMIT_AS) resource);
+
+// Empty where a program can be run with Options::noDevices; else the reason
+// it cannot (a mount namespace of its own needs root), for the test to skip with.
+std::string devicesCannotBeHidden();
 
 // A program running at a pseudo-terminal, driven like a person at a console.
 // Output post-processing is off, so the screen holds the program's bytes as

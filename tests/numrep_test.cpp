@@ -392,6 +392,38 @@ TEST(NumrepFailures, ClosedStandardDescriptorsNeverReachTheReport)
     }
 }
 
+// Where /dev/null cannot be opened either (a bare chroot, a container with an
+// empty /dev), descriptor 0 stays closed and output.txt is given it: the
+// report is still written through it, and still emptied when it cannot be
+// written whole. The pause then finds no input, and ends its line.
+TEST(NumrepFailures, ReportOnDescriptorZeroWhereDevNullIsMissing)
+{
+    if (auto why = harness::devicesCannotBeHidden(); !why.empty())
+        GTEST_SKIP() << why;
+    struct Row {
+        std::string name;
+        std::string data;
+        harness::Options options;
+        std::string out;
+        std::string report;
+    };
+    const Row rows[] = {
+        {"a whole report", "5 3 5", {}, "", referenceReport({5, 3, 5})},
+        {"a report over the file size limit", manyNumbers, fileSizeLimit(64 << 10),
+         cannotWriteOutput + pause + "\n", ""},
+    };
+    for (auto row : rows) {
+        SCOPED_TRACE(row.name);
+        row.options.closed = {0};
+        row.options.noDevices = true;
+        auto run = runWithData(row.data, row.options);
+        harness::expectEndedCleanly(run);
+        EXPECT_EQ(run.out, row.out);
+        EXPECT_TRUE(run.files.at("output.txt") == row.report)
+            << "output.txt holds " << run.files.at("output.txt").size() << " bytes";
+    }
+}
+
 TEST(NumrepFailures, PauseEndsItsLineAtEndOfInput)
 {
     auto run = harness::run(PROGRAM, {}, "");
