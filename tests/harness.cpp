@@ -168,6 +168,29 @@ std::vector<char*> pointersTo(std::vector<std::string>& strings)
     return pointers;
 }
 
+// The seconds the process `pid` has spent waiting for a processor while it
+// could have run, as the scheduler counts them; 0 where it does not say.
+double secondsWaitingForProcessor(pid_t pid)
+{
+    std::ifstream file("/proc/" + std::to_string(pid) + "/schedstat");
+    unsigned long long runningNanoseconds = 0;
+    unsigned long long waitingNanoseconds = 0;
+    if (!(file >> runningNanoseconds >> waitingNanoseconds))
+        return 0;
+    return static_cast<double>(waitingNanoseconds) / 1e9;
+}
+
+// When the watchdog ends the program `pid`, started at `started` and allowed
+// `seconds` of its own: on a busy machine, the time it waited for a processor
+// is not its own, and a program that hangs, busy or blocked, uses its time
+// all the same. A fixed span of wall-clock time would end a program that
+// works, the busier the machine, the sooner.
+Clock::time_point deadlineFor(pid_t pid, Clock::time_point started, double seconds)
+{
+    return started + std::chrono::duration_cast<Clock::duration>(
+                         std::chrono::duration<double>(seconds + secondsWaitingForProcessor(pid)));
+}
+
 int decodeStatus(int waitStatus)
 {
     if (WIFEXITED(waitStatus))
@@ -223,6 +246,8 @@ Result run(const std::string& program, const Files& files, const std::string& ty
         dup2(errPipe[1], 2);
         execInChild(program, root / "work", options, argv, envp);
     }
+    // Set here too, so that the group exists before the watchdog may kill it.
+    setpgid(pid, pid);
     close(outPipe[1]);
     close(errPipe[1]);
 
@@ -231,12 +256,16 @@ Result run(const std::string& program, const Files& files, const std::string& ty
     // machine: the watchdog, there only to end a program that hangs, waits
     // longer for it.
     const bool emulated = *CONSOLESUITE_EMULATOR != '\0';
-    auto deadline = deadlineAfter(options.timeoutSeconds * (emulated ? 4 : 1));
+    const auto started = Clock::now();
+    const double allowed = options.timeoutSeconds * (emulated ? 4 : 1);
+    auto deadline = deadlineAfter(allowed);
     pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
     std::string* sinks[2] = {&result.out, &result.err};
     int openPipes = 2;
     while (openPipes > 0) {
         int ready = poll(fds, 2, millisUntil(deadline));
+        if (ready == 0 && Clock::now() < (deadline = deadlineFor(pid, started, allowed)))
+            continue;
         if (ready == 0) {
             result.timedOut = true;
             kill(-pid, SIGKILL);
@@ -252,10 +281,16 @@ Result run(const std::string& program, const Files& files, const std::string& ty
     for (auto& fd : fds)
         if (fd.fd >= 0)
             close(fd.fd);
+    // Anything it left behind in its group is killed once it has ended, but
+    // before it is reaped: until then its number, and so its group's, cannot
+    // be given to a process of another run on a busy machine.
+    siginfo_t ended{};
+    while (waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+    }
+    kill(-pid, SIGKILL);
     int waitStatus = 0;
     while (waitpid(pid, &waitStatus, 0) < 0 && errno == EINTR) {
     }
-    kill(-pid, SIGKILL);  // anything it left behind in its group
     result.status = decodeStatus(waitStatus);
     if (!options.inputNeverWritten)
         result.stdinRead = lseek(input, 0, SEEK_CUR);
