@@ -45,6 +45,7 @@
 
 std::int64_t readInput(std::vector<std::int32_t>& values, std::int32_t& count);
 bool reserveForFile(const char* name, std::vector<std::int32_t>& values);
+bool roomToSpare(const std::vector<std::int32_t>& values);
 std::unique_ptr<std::int32_t[]> makeSortedArray(std::int32_t count);
 void askForLargePages(void* start, std::size_t bytes);
 // Where a reading of numbers stands between two blocks of its data: the
@@ -164,7 +165,7 @@ int main(int argc, char* argv[])
         total = readInput(values, count);
         if (count > 0)
             sorted = makeSortedArray(count);
-        if (count > 0 && !sorted && reserved) {
+        if (count > 0 && !sorted && reserved && roomToSpare(values)) {
             // The list's room for as many numbers as the file could hold left
             // none for the array. The values are read again into a list that
             // grows as it reads, as they would have been with no room reserved.
@@ -265,6 +266,16 @@ bool reserveForFile(const char* name, std::vector<std::int32_t>& values)
         return false;
     }
     return true;
+}
+
+// True if the list holds room for more than one value beyond its values. A
+// list that grows as it reads ends with room for at least its values, and
+// held more on the way: where every value took two bytes of the file, the
+// room reserved was as tight as that, and reading the values again into such
+// a list could not leave more room for the array.
+bool roomToSpare(const std::vector<std::int32_t>& values)
+{
+    return values.capacity() - values.size() > 1;
 }
 
 // The sorted array of `count` values, or none where it does not fit.

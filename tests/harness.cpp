@@ -8,6 +8,7 @@
 #include <sched.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -98,12 +99,23 @@ Files regularFiles(const fs::path& folder)
     return files;
 }
 
+// Puts the calling process in a mount namespace of its own, its mounts
+// private to it, with an empty folder over /dev. False if it cannot be made.
+bool hideDevices()
+{
+    return unshare(CLONE_NEWNS) == 0 &&
+           mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           mount("none", "/dev", "tmpfs", MS_NOSUID | MS_NOEXEC, "size=4k,mode=0755") == 0;
+}
+
 // In the child: everything after fork up to exec. Only async-signal-safe
 // calls from here on, then exec or _exit.
 [[noreturn]] void execInChild(const std::string& program, const fs::path& work,
                               const Options& options, std::vector<char*>& argv,
                               std::vector<char*>& envp)
 {
+    if (options.noDevices && !hideDevices())
+        _exit(126);
     for (const auto& [resource, bytes] : options.limits) {
         rlimit limit{static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
         setrlimit(resource, &limit);
@@ -167,6 +179,29 @@ std::vector<char*> pointersTo(std::vector<std::string>& strings)
         pointers.push_back(s.data());
     pointers.push_back(nullptr);
     return pointers;
+}
+
+// The seconds the process `pid` has spent waiting for a processor while it
+// could have run, as the scheduler counts them; 0 where it does not say.
+double secondsWaitingForProcessor(pid_t pid)
+{
+    std::ifstream file("/proc/" + std::to_string(pid) + "/schedstat");
+    unsigned long long runningNanoseconds = 0;
+    unsigned long long waitingNanoseconds = 0;
+    if (!(file >> runningNanoseconds >> waitingNanoseconds))
+        return 0;
+    return static_cast<double>(waitingNanoseconds) / 1e9;
+}
+
+// When the watchdog ends the program `pid`, started at `started` and allowed
+// `seconds` of its own: on a busy machine, the time it waited for a processor
+// is not its own, and a program that hangs, busy or blocked, uses its time
+// all the same. A fixed span of wall-clock time would end a program that
+// works, the busier the machine, the sooner.
+Clock::time_point deadlineFor(pid_t pid, Clock::time_point started, double seconds)
+{
+    return started + std::chrono::duration_cast<Clock::duration>(
+                         std::chrono::duration<double>(seconds + secondsWaitingForProcessor(pid)));
 }
 
 int decodeStatus(int waitStatus)
@@ -248,6 +283,8 @@ Result run(const std::string& program, const Files& files, const std::string& ty
         dup2(errPipe[1], 2);
         execInChild(program, root / "work", options, argv, envp);
     }
+    // Set here too, so that the group exists before the watchdog may kill it.
+    setpgid(pid, pid);
     close(outPipe[1]);
     close(errPipe[1]);
 
@@ -256,12 +293,16 @@ Result run(const std::string& program, const Files& files, const std::string& ty
     // machine: the watchdog, there only to end a program that hangs, waits
     // longer for it.
     const bool emulated = *CONSOLESUITE_EMULATOR != '\0';
-    auto deadline = deadlineAfter(options.timeoutSeconds * (emulated ? 4 : 1));
+    const auto started = Clock::now();
+    const double allowed = options.timeoutSeconds * (emulated ? 4 : 1);
+    auto deadline = deadlineAfter(allowed);
     pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
     std::string* sinks[2] = {&result.out, &result.err};
     int openPipes = 2;
     while (openPipes > 0) {
         int ready = poll(fds, 2, millisUntil(deadline));
+        if (ready == 0 && Clock::now() < (deadline = deadlineFor(pid, started, allowed)))
+            continue;
         if (ready == 0) {
             result.timedOut = true;
             kill(-pid, SIGKILL);
@@ -277,10 +318,16 @@ Result run(const std::string& program, const Files& files, const std::string& ty
     for (auto& fd : fds)
         if (fd.fd >= 0)
             close(fd.fd);
+    // Anything it left behind in its group is killed once it has ended, but
+    // before it is reaped: until then its number, and so its group's, cannot
+    // be given to a process of another run on a busy machine.
+    siginfo_t ended{};
+    while (waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+    }
+    kill(-pid, SIGKILL);
     int waitStatus = 0;
     while (waitpid(pid, &waitStatus, 0) < 0 && errno == EINTR) {
     }
-    kill(-pid, SIGKILL);  // anything it left behind in its group
     result.status = decodeStatus(waitStatus);
     if (!options.inputNeverWritten)
         result.stdinRead = lseek(input, 0, SEEK_CUR);
@@ -327,6 +374,22 @@ std::string unavailable(Need need)
         return runUnder + ", where Windows reads standard input ahead and does not give it back";
     }
     return "";
+}
+
+std::string devicesCannotBeHidden()
+{
+    pid_t pid = fork();
+    if (pid < 0)
+        fail("fork");
+    if (pid == 0)
+        _exit(hideDevices() ? 0 : errno);
+    int waitStatus = 0;
+    while (waitpid(pid, &waitStatus, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(waitStatus) && WEXITSTATUS(waitStatus) == 0)
+        return "";
+    return std::string("an empty /dev in a mount namespace of its own cannot be made here: ") +
+           std::strerror(WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : EINVAL);
 }
 
 Terminal::Terminal(const std::string& program, const Files& files, const Options& options)

@@ -43,6 +43,10 @@ struct Options {
     // The processors the program may run on, by number, as `taskset -c`
     // gives them; empty keeps those of the tests.
     std::vector<int> processors;
+    // The program runs in a mount namespace of its own whose /dev is an empty
+    // folder, as in a bare chroot or a container: not even /dev/null can be
+    // opened. Needs what devicesCannotBeHidden() checks.
+    bool noDevices = false;
     // The watchdog kills the program after this many seconds (four times as
     // many where the programs run under an emulator).
     double timeoutSeconds = 10;
@@ -91,6 +95,10 @@ enum class Need {
 };
 // Empty where the programs give `need`; else the reason a test of it skips with.
 std::string unavailable(Need need);
+
+// Empty where a program can be run with Options::noDevices; else the reason
+// it cannot (a mount namespace of its own needs root), for the test to skip with.
+std::string devicesCannotBeHidden();
 
 // A program running at a pseudo-terminal, driven like a person at a console.
 // Output post-processing is off, so the screen holds the program's bytes as

@@ -307,23 +307,28 @@ harness::Options fileSizeLimitForUnwritableReport(long long bytes)
     return options;
 }
 
-// As many 10s as give a report of whole 4 KiB blocks, so that a block
-// reserved beyond the report's end shows. (With figures of one digit, as for
-// 7s, the report's length would always be odd.)
-std::string numbersFillingWholeBlocks()
+// As many values as give a report of whole 4 KiB blocks, taken in turn from
+// `cycle`, so that a block reserved beyond the report's end shows. (A report
+// whose average, median and mode take an odd number of digits in all always
+// has an odd length: hence no row of 7s or of zeros alone.)
+std::string numbersFillingWholeBlocks(const Values& cycle)
 {
-    std::string text;
-    Values values;
-    do {
-        text += "10 ";
-        values.push_back(10);
-    } while (referenceReport(values).size() % 4096 != 0);
-    return text;
+    Values values = {cycle[0]};
+    for (std::size_t length = 0;
+         (length = referenceReport(values).size()) % 4096 != 0 && values.size() < 100000;) {
+        // A value seldom adds more than 40 bytes: the next whole block is
+        // neared in long steps, then in single values.
+        const std::size_t adding = std::max<std::size_t>(1, (4096 - length % 4096) / 40);
+        for (std::size_t i = 0; i < adding; ++i)
+            values.push_back(cycle[values.size() % cycle.size()]);
+    }
+    return asData(values);
 }
 
 // The report's disk blocks are reserved before it is written; not one of
 // them may lie beyond its end. output.txt links to a file outside the run's
-// folder, so that its blocks can be counted afterwards.
+// folder, so that its blocks can be counted afterwards. Each row is a kind of
+// value whose digits and sign the reserved length must count right.
 TEST(NumrepReport, KeepsNoDiskBlocksBeyondItsEnd)
 {
     const auto target = std::filesystem::temp_directory_path() /
@@ -331,15 +336,27 @@ TEST(NumrepReport, KeepsNoDiskBlocksBeyondItsEnd)
     auto linkToTarget = [&](const std::filesystem::path& folder) {
         std::filesystem::create_symlink(target, folder / "output.txt");
     };
-    const std::string data = numbersFillingWholeBlocks();
-    auto run = harness::run(PROGRAM, {{"numrepin.txt", data}}, "", preparedBy(linkToTarget));
-    harness::expectEndedCleanly(run);
-    struct stat written {};
-    ASSERT_EQ(stat(target.c_str(), &written), 0);
-    std::filesystem::remove(target);
-    EXPECT_EQ(written.st_size,
-              static_cast<off_t>(referenceReport(datafiles::referenceRead(data)).size()));
-    EXPECT_LE(written.st_blocks * 512, written.st_size);
+    const std::vector<std::pair<std::string, Values>> rows = {
+        {"tens", {10}},
+        {"mostly zeros", {0, 0, 0, 40}},
+        {"negatives", {-10, -100, -1000}},
+        {"every length, at and below each power of ten, of both signs",
+         {INT32_MIN, -1000000000, -999999999, -100000, -99999, -10, -9, -1, 0, 1, 9, 10, 99, 100,
+          99999, 100000, 999999999, 1000000000, INT32_MAX}},
+    };
+    for (const auto& [name, cycle] : rows) {
+        SCOPED_TRACE(name);
+        const std::string data = numbersFillingWholeBlocks(cycle);
+        const auto expected = referenceReport(datafiles::referenceRead(data)).size();
+        ASSERT_EQ(expected % 4096, 0u) << "no count of these values gives whole blocks";
+        auto run = harness::run(PROGRAM, {{"numrepin.txt", data}}, "", preparedBy(linkToTarget));
+        harness::expectEndedCleanly(run);
+        struct stat written {};
+        ASSERT_EQ(stat(target.c_str(), &written), 0);
+        std::filesystem::remove(target);
+        EXPECT_EQ(written.st_size, static_cast<off_t>(expected));
+        EXPECT_LE(written.st_blocks * 512, written.st_size);
+    }
 }
 
 TEST(NumrepFailures, MessageAndPause)
@@ -369,6 +386,10 @@ TEST(NumrepFailures, MessageAndPause)
         // What was written before the limit is not left to pass for a report.
         {"a report over the file size limit", {{"numrepin.txt", manyNumbers}},
          fileSizeLimit(64 << 10), cannotWriteOutput, true},
+        // Small enough to be written only when the report is closed.
+        {"a short report over the file size limit", {{"numrepin.txt", "5 3 5"}},
+         fileSizeLimit(static_cast<long long>(referenceReport({5, 3, 5}).size()) - 1),
+         cannotWriteOutput, true},
         {"a report created with no permissions, over the file size limit",
          {{"numrepin.txt", manyNumbers}}, fileSizeLimitForUnwritableReport(64 << 10),
          cannotWriteOutput, true},
@@ -418,6 +439,38 @@ TEST(NumrepFailures, ClosedStandardDescriptorsNeverReachTheReport)
     }
 }
 
+// Where /dev/null cannot be opened either (a bare chroot, a container with an
+// empty /dev), descriptor 0 stays closed and output.txt is given it: the
+// report is still written through it, and still emptied when it cannot be
+// written whole. The pause then finds no input, and ends its line.
+TEST(NumrepFailures, ReportOnDescriptorZeroWhereDevNullIsMissing)
+{
+    if (auto why = harness::devicesCannotBeHidden(); !why.empty())
+        GTEST_SKIP() << why;
+    struct Row {
+        std::string name;
+        std::string data;
+        harness::Options options;
+        std::string out;
+        std::string report;
+    };
+    const Row rows[] = {
+        {"a whole report", "5 3 5", {}, "", referenceReport({5, 3, 5})},
+        {"a report over the file size limit", manyNumbers, fileSizeLimit(64 << 10),
+         cannotWriteOutput + pause + "\n", ""},
+    };
+    for (auto row : rows) {
+        SCOPED_TRACE(row.name);
+        row.options.closed = {0};
+        row.options.noDevices = true;
+        auto run = runWithData(row.data, row.options);
+        harness::expectEndedCleanly(run);
+        EXPECT_EQ(run.out, row.out);
+        EXPECT_TRUE(run.files.at("output.txt") == row.report)
+            << "output.txt holds " << run.files.at("output.txt").size() << " bytes";
+    }
+}
+
 TEST(NumrepFailures, PauseEndsItsLineAtEndOfInput)
 {
     auto run = harness::run(PROGRAM, {}, "");
@@ -448,24 +501,37 @@ TEST(NumrepFailures, ValuesThatDoNotFitInMemory)
     expectReport(runWithData("5 3 5", small), referenceReport({5, 3, 5}));
 }
 
-// The list's room is reserved for as many numbers as the file could hold,
-// here six times as many as it holds. The sorted array does not fit beside
-// that room, but it does beside the list the values need, and the report is
-// written, as it would be with a list that grows as it reads.
-TEST(NumrepFailures, ValuesThatFitOnlyWithoutRoomForMore)
+// The values fit only in the room they need, with the sorted array beside
+// it: the list's room is reserved for as many numbers as the file could hold,
+// and where that leaves no room for the array, they are read again into a
+// list that grows as it reads. Where every value takes two bytes of the file,
+// the room reserved is the room they need, and only the first reading fits:
+// a list that grows, or a second reading, would take more.
+TEST(NumrepFailures, ValuesThatFitOnlyInTheRoomTheyNeed)
 {
     if (auto why = harness::limitDefeatedByEmulator(RLIMIT_AS); !why.empty())
         GTEST_SKIP() << why;
-    harness::Options limited;
-    limited.limits = {{RLIMIT_AS, 64LL << 20}};
-    constexpr int count = 4000000;
-    std::string spaced;
-    for (int i = 0; i < count; ++i)
-        spaced += "1     ";
-    auto run = runWithData(spaced, limited);
-    harness::expectEndedCleanly(run);
-    EXPECT_EQ(run.out, "");
-    EXPECT_TRUE(run.files.at("output.txt") == referenceReport(Values(count, 1)));
+    struct Row {
+        std::string value;  // each value as it stands in the file, with its blanks
+        int count;
+        long long limit;
+    };
+    const Row rows[] = {
+        {"1     ", 4000000, 64LL << 20},  // room for six times as many: read again
+        {"1 ", 4200000, 48LL << 20},      // about 40 MiB; growing, the list needs 56
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.count) + " times \"" + row.value + "\"");
+        harness::Options limited;
+        limited.limits = {{RLIMIT_AS, row.limit}};
+        std::string data;
+        for (int i = 0; i < row.count; ++i)
+            data += row.value;
+        auto run = runWithData(data, limited);
+        harness::expectEndedCleanly(run);
+        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(run.files.at("output.txt") == referenceReport(Values(row.count, 1)));
+    }
 }
 #endif
 
