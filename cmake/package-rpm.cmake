@@ -26,7 +26,7 @@ set(CPACK_RPM_PACKAGE_URL "https://consolesuite.invalid/")
 set(CPACK_RPM_USER_FILELIST "%license /usr/share/doc/${PROJECT_NAME}/copyright"
                             "%doc /usr/share/doc/${PROJECT_NAME}/changelog.gz")
 
-# The spec file's %changelog, made from CHANGELOG's entries, newest first as
+# The RPM's %changelog, made from CHANGELOG's entries, newest first as
 # there. An entry
 #   consolesuite (1.1.0) unstable; urgency=medium
 #     * A change, its lines

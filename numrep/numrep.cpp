@@ -1490,25 +1490,19 @@ unsigned processorsOfQuota()
 
 // Opens the data file `name` for reading at offsets, where it is a regular
 // file, and leaves its size; -1 where it cannot be read so.
-#ifdef _WIN32
 int openRegularFile(const char* name, std::int64_t& size)
 {
+#ifdef _WIN32
     const int fd = open(name, O_RDONLY | O_BINARY | O_NOINHERIT);
     struct _stat64 status {};
-    if (fd >= 0 && _fstat64(fd, &status) == 0 && (status.st_mode & _S_IFMT) == _S_IFREG) {
-        size = status.st_size;
-        return fd;
-    }
-    if (fd >= 0)
-        close(fd);
-    return -1;
-}
+    const bool regular =
+        fd >= 0 && _fstat64(fd, &status) == 0 && (status.st_mode & _S_IFMT) == _S_IFREG;
 #else
-int openRegularFile(const char* name, std::int64_t& size)
-{
     const int fd = open(name, O_RDONLY | O_CLOEXEC);
     struct stat status {};
-    if (fd >= 0 && fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+    const bool regular = fd >= 0 && fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+#endif
+    if (regular) {
         size = status.st_size;
         return fd;
     }
@@ -1516,7 +1510,6 @@ int openRegularFile(const char* name, std::int64_t& size)
         close(fd);
     return -1;
 }
-#endif
 
 // Reads up to `bytes` from `offset` of `fd` into `into`: the bytes read, 0
 // at the end of the file, -1 where it cannot be read.
