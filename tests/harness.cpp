@@ -238,6 +238,13 @@ std::string withoutCarriageReturns(std::string text)
 
 }  // namespace
 
+std::vector<int> processorCounts()
+{
+    if (CONSOLESUITE_PROGRAMS_ON_ONE_PROCESSOR)
+        return {1};
+    return {1, 2, 3, 5};
+}
+
 Options onProcessors(int count)
 {
     Options options;

@@ -69,8 +69,11 @@ Result run(const std::string& program, const Files& files, const std::string& ty
 
 // The numbers of processors that the tables of the data-file readers run on:
 // one, where the readers start no thread, and more, where they cut the file
-// into chunks of an even and an odd number of them.
-constexpr int processorCounts[] = {1, 2, 3, 5};
+// into chunks of an even and an odd number of them. One alone where the
+// programs are made to run on one processor whatever they are given (make
+// check-cross ARCH=i386 does, see scripts/check-cross): more would only
+// repeat it.
+std::vector<int> processorCounts();
 
 // Options that let the program run on the first `count` of the processors
 // the tests may run on, or on all of them where there are fewer.

@@ -29,7 +29,7 @@ harness::Files randomTxt(const std::string& data)
 // processor or cut into chunks for several.
 void expectSessionsOnEveryProcessorCount(const std::vector<harness::Session>& sessions)
 {
-    for (int processors : harness::processorCounts) {
+    for (int processors : harness::processorCounts()) {
         SCOPED_TRACE(std::to_string(processors) + " processors");
         harness::expectSessions(PROGRAM, sessions, harness::onProcessors(processors));
     }

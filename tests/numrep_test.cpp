@@ -94,7 +94,7 @@ TEST(NumrepReport, Figures)
         {"-2147483648 -2147483648 -2147483647 -2147483647", -2147483647, -2147483647, INT32_MIN, 2},
         {"-2147483648 -2147483648", INT32_MIN, INT32_MIN, INT32_MIN, 2},
     };
-    for (int processors : harness::processorCounts)
+    for (int processors : harness::processorCounts())
         for (const auto& row : rows) {
             SCOPED_TRACE(row.data + " on " + std::to_string(processors) + " processors");
             auto run = runWithData(row.data, harness::onProcessors(processors));
@@ -140,7 +140,7 @@ TEST(NumrepReading, StopsWhereNoNumberStands)
          {11, 12, 13,  14,  15,  16,  17,  18,  19,  20,  21,  22,  23,
           24, 25, -26, -27, -28, -29, -30, -31, -32, -33, -34, -35, -36}},
     };
-    for (int processors : harness::processorCounts)
+    for (int processors : harness::processorCounts())
         for (const auto& row : rows) {
             SCOPED_TRACE(row.data + " on " + std::to_string(processors) + " processors");
             expectReport(runWithData(row.data, harness::onProcessors(processors)),
@@ -156,7 +156,7 @@ TEST(NumrepReading, AgreesWithStreamExtractionOnRandomFiles)
         Values values = datafiles::referenceRead(data);
         if (values.empty())
             continue;
-        for (int processors : harness::processorCounts) {
+        for (int processors : harness::processorCounts()) {
             SCOPED_TRACE("file " + std::to_string(i) + " on " + std::to_string(processors) +
                          " processors: " + data);
             auto run = runWithData(data, harness::onProcessors(processors));
@@ -175,7 +175,7 @@ TEST(NumrepReading, NumbersCutByTheReadBlocksAreWhole)
                 std::string(i % 5, '0') + std::to_string(std::int64_t{i} * 7919 % 100003);
     auto values = datafiles::referenceRead(data);
     ASSERT_EQ(values.size(), 400000u);
-    for (int processors : harness::processorCounts) {
+    for (int processors : harness::processorCounts()) {
         SCOPED_TRACE(std::to_string(processors) + " processors");
         auto run = runWithData(data, harness::onProcessors(processors));
         harness::expectEndedCleanly(run);
@@ -255,7 +255,7 @@ TEST(NumrepSort, EveryPathAgreesWithTheReference)
             cases.emplace_back(
                 row.path + ", " + (extreme == row.largest ? "largest" : "smallest") + " second",
                 forSortPath(row.count, row.low, row.spread, row.equal, row.lone, extreme));
-    for (int processors : harness::processorCounts)
+    for (int processors : harness::processorCounts())
         for (const auto& [name, values] : cases) {
             SCOPED_TRACE(name + " on " + std::to_string(processors) + " processors");
             auto run = runWithData(asData(values), harness::onProcessors(processors));
