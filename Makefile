@@ -128,7 +128,8 @@ CROSS_armhf := arm-linux-gnueabihf arm
 CROSS_i386  := i686-linux-gnu i386
 CROSS_windows := x86_64-w64-mingw32 wine64
 CROSS        = $(or $(CROSS_$(ARCH)),$(error ARCH must be s390x, arm64, armhf, i386 or windows))
-CROSS_NEEDS_windows := x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64 /usr/lib/wine/wine64:wine64
+CROSS_NEEDS_windows := x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64 /usr/lib/wine/wine64:wine64 \
+  setarch:util-linux
 CROSS_NEEDS  = $(or $(CROSS_NEEDS_$(ARCH)),$(word 1,$(CROSS))-g++:g++-$(word 1,$(CROSS)) \
   qemu-$(word 2,$(CROSS))-static:qemu-user-static)
 CROSS_BUILD ?= build-cross-$(ARCH)
