@@ -24,6 +24,7 @@
 #include <bit>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <condition_variable>
 #include <csignal>
 #include <cstdint>
@@ -126,7 +127,10 @@ void endLineAtEndOfInput();
 unsigned threadCount();
 template <typename Job>
 void runJobs(std::size_t jobs, unsigned threads, Job job);
+void endCrew();
 unsigned usableProcessors();
+int currentProcessor();
+void spreadOut(unsigned helper, int taken);
 bool threadStacksFit();
 unsigned processorsOfQuota();
 int openRegularFile(const char* name, std::int64_t& size);
@@ -198,6 +202,7 @@ int main(int argc, char* argv[])
     writeToFile(values, report);
     report << "\n\n\nAverage of values is " << average << "\n\n\n";
     writeToFile(sorted.get(), count, report);
+    endCrew();
     report << "\n\nThe mode of the values is " << mode << " which occurs " << occurrences
            << " times";
     report << "\n\n Total of " << count << " items in the array and vector";
@@ -1239,6 +1244,7 @@ bool closeReport(std::ofstream& report, int fd)
 
 int endWithMessage(const char* message)
 {
+    endCrew();  // no thread of the crew waits through the pause
     std::cout << message << "Press Enter to end -->  " << std::flush;
     std::cin.get();
     endLineAtEndOfInput();
@@ -1256,29 +1262,141 @@ unsigned threadCount()
     return threads;
 }
 
+// The threads that runJobs hands jobs to beside the calling one. They are
+// started where a step of jobs first wants them and kept for the steps after
+// it, as starting a thread can take milliseconds on a virtual machine, where
+// the processor it is given may be asleep or busy with the caller. Between
+// steps they wait by yielding for a while, then asleep. endCrew ends them.
+class Crew {
+public:
+    ~Crew() { end(); }
+
+    template <typename Job>
+    void run(std::size_t jobs, unsigned threads, Job& job);
+    void end();
+
+private:
+    void startHelpers(unsigned wanted);
+    void serve(std::uint64_t seen, unsigned helper, int startersProcessor);
+    std::uint64_t nextStep(std::uint64_t seen);
+    void work();
+
+    std::vector<std::thread> helpers;
+    // The step in hand, which `steps` publishes: its jobs, and the job as a
+    // function of its number; or, where `ending`, none, and the helpers end.
+    std::size_t jobs = 0;
+    void (*call)(void*, std::size_t) = nullptr;
+    void* job = nullptr;
+    bool ending = false;
+    std::atomic<std::size_t> next{0};     // the next job not yet taken
+    std::atomic<std::uint64_t> steps{0};  // the steps begun
+    std::atomic<std::size_t> through{0};  // the helpers through the step in hand
+    std::mutex sleeping;
+    std::condition_variable begun;
+};
+
+Crew& crew()
+{
+    static Crew crew;
+    return crew;
+}
+
 // Runs job(0) to job(jobs - 1), each once, on the calling thread and up to
-// `threads - 1` threads more, each thread taking the next job not yet taken,
-// and returns when all are done and the threads have ended. A thread that
-// cannot be started leaves its share to the others, so that the jobs are
-// done all the same; with one thread none is started. The jobs must not throw.
+// `threads - 1` threads of the crew, each thread taking the next job not yet
+// taken, and returns when all are done. A thread that cannot be started
+// leaves its share to the others, so that the jobs are done all the same;
+// with one thread none is started. The jobs must not throw, nor run jobs.
 template <typename Job>
 void runJobs(std::size_t jobs, unsigned threads, Job job)
 {
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < jobs;)
-            job(i);
-    };
-    std::vector<std::thread> helpers;
+    crew().run(jobs, threads, job);
+}
+
+void endCrew()
+{
+    crew().end();
+}
+
+template <typename Job>
+void Crew::run(std::size_t stepJobs, unsigned threads, Job& stepJob)
+{
+    if (stepJobs == 0)
+        return;
+    startHelpers(static_cast<unsigned>(std::min<std::size_t>(threads, stepJobs)) - 1);
+    jobs = stepJobs;
+    call = [](void* chosen, std::size_t i) { (*static_cast<Job*>(chosen))(i); };
+    job = &stepJob;
+    next.store(0, std::memory_order_relaxed);
+    through.store(0, std::memory_order_relaxed);
+    steps.fetch_add(1, std::memory_order_release);
+    { const std::lock_guard<std::mutex> held(sleeping); }
+    begun.notify_all();
+    work();
+    while (through.load(std::memory_order_acquire) != helpers.size())
+        std::this_thread::yield();
+}
+
+// Starts helpers until there are `wanted`, or none more can be started.
+void Crew::startHelpers(unsigned wanted)
+{
     try {
-        helpers.reserve(threads - 1);
-        for (unsigned t = 1; t < threads && t < jobs; ++t)
-            helpers.emplace_back(work);
+        helpers.reserve(wanted);
+        while (helpers.size() < wanted)
+            helpers.emplace_back(&Crew::serve, this, steps.load(std::memory_order_relaxed),
+                                 static_cast<unsigned>(helpers.size()), currentProcessor());
     } catch (const std::exception&) {  // std::system_error, or std::bad_alloc
     }
-    work();
+}
+
+void Crew::end()
+{
+    if (helpers.empty())
+        return;
+    ending = true;
+    steps.fetch_add(1, std::memory_order_release);
+    { const std::lock_guard<std::mutex> held(sleeping); }
+    begun.notify_all();
     for (std::thread& helper : helpers)
         helper.join();
+    helpers.clear();
+    ending = false;
+}
+
+// A helper's life: at each step after the `seen` one, it takes jobs until
+// none is left, until the crew ends. It starts on a processor of its own.
+void Crew::serve(std::uint64_t seen, unsigned helper, int startersProcessor)
+{
+    spreadOut(helper, startersProcessor);
+    for (;;) {
+        seen = nextStep(seen);
+        if (ending)
+            return;
+        work();
+        through.fetch_add(1, std::memory_order_release);
+    }
+}
+
+// Waits for the step after the `seen` one and returns its number: yielding
+// for as long as a gap between two steps takes, then asleep.
+std::uint64_t Crew::nextStep(std::uint64_t seen)
+{
+    constexpr auto yielding = std::chrono::milliseconds(10);
+    const auto until = std::chrono::steady_clock::now() + yielding;
+    std::uint64_t step = 0;
+    while ((step = steps.load(std::memory_order_acquire)) == seen) {
+        if (std::chrono::steady_clock::now() > until) {
+            std::unique_lock<std::mutex> held(sleeping);
+            begun.wait(held, [&] { return steps.load(std::memory_order_acquire) != seen; });
+        }
+        std::this_thread::yield();
+    }
+    return step;
+}
+
+void Crew::work()
+{
+    for (std::size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < jobs;)
+        call(job, i);
 }
 
 // ---- Platform: descriptors, the report's disk blocks, large pages, signals,
@@ -1444,6 +1562,41 @@ unsigned usableProcessors()
     return std::min(processors, processorsOfQuota());
 #else
     return std::thread::hardware_concurrency();
+#endif
+}
+
+// The processor the calling thread runs on; -1 where the system does not say.
+int currentProcessor()
+{
+#ifdef __linux__
+    return sched_getcpu();
+#else
+    return -1;
+#endif
+}
+
+// Moves the calling thread, the crew's `helper`-th, to the helper-th of the
+// processors the program may run on, leaving out `taken`, and leaves it free
+// to move again. Linux starts a thread beside the one that starts it, which
+// as a new process has used little of its processor, and may take tens of
+// milliseconds to move either to an idle one. Elsewhere nothing is done.
+void spreadOut([[maybe_unused]] unsigned helper, [[maybe_unused]] int taken)
+{
+#ifdef __linux__
+    cpu_set_t allowed;
+    if (taken < 0 || sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+        return;
+    unsigned others = 0;
+    for (int processor = 0; processor < CPU_SETSIZE; ++processor) {
+        if (processor == taken || !CPU_ISSET(processor, &allowed) || others++ != helper)
+            continue;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(processor, &one);
+        if (sched_setaffinity(0, sizeof one, &one) == 0)
+            sched_setaffinity(0, sizeof allowed, &allowed);
+        return;
+    }
 #endif
 }
 
