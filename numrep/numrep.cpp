@@ -70,16 +70,19 @@ constexpr std::size_t chunksPerThread = 4;  // so that a thread that ends early 
 template <typename Take>
 bool readNumbers(const char* name, Take take);
 // A chunk of the data file, the bytes from `begin` to `end`, and what its
-// reading found: its numbers, their sum, and whether the reading went on past it.
+// reading found: its numbers, kept in blocks of a pool, their sum, and
+// whether the reading went on past it.
 // cppcheck-suppress ctuOneDefinitionRuleViolation ; the other program's, built apart
 struct Chunk {
     std::int64_t begin = 0;
     std::int64_t end = 0;
-    std::int32_t* numbers = nullptr;
+    std::size_t firstBlock = 0;
+    std::size_t lastBlock = 0;
     std::size_t count = 0;
     std::int64_t total = 0;
     bool ranOn = true;
 };
+constexpr std::size_t poolBlockSize = std::size_t{1} << 16;  // numbers, 256 KiB
 bool readInParallel(const char* name, std::vector<std::int32_t>& values, std::int64_t& total);
 std::vector<Chunk> chunksOf(int fd, std::int64_t size, unsigned threads);
 std::int64_t firstBlankFrom(int fd, std::int64_t offset, std::int64_t size);
@@ -388,11 +391,13 @@ bool NumberReading::endAtBlank()
 
 // Reads the data file as readNumbers does, in chunks on several threads,
 // where it is a regular file that can be read at an offset and more than one
-// processor is at hand. Each chunk's numbers go to a slot of their own in one
-// array, with room for as many as its bytes could hold, half of them and one;
-// the slots are then appended to `values` in file order up to the chunk where
-// the reading stopped, and the array is given back. False, with nothing read,
-// where the file is no such file or the array does not fit beside the list.
+// processor is at hand. The chunks' numbers go to blocks of one pool, each
+// chunk taking the next free block when the one it fills is full, so that
+// the pool is filled from its start, without gaps but the end of each
+// chunk's last block, and may be given large pages. The numbers are then
+// appended to `values` in file order up to the chunk where the reading
+// stopped, and the pool is given back. False, with nothing read, where the
+// file is no such file or the pool does not fit beside the list.
 bool readInParallel(const char* name, std::vector<std::int32_t>& values, std::int64_t& total)
 {
     const unsigned threads = threadCount();
@@ -402,24 +407,47 @@ bool readInParallel(const char* name, std::vector<std::int32_t>& values, std::in
         return false;
     bool read = false;
     try {
-        // The array first, before any thread has taken address space for its stack.
-        const auto room = static_cast<std::uintmax_t>(size / 2) + chunksPerThread * threads;
-        if (room > values.max_size())
+        // The pool first, before any thread has taken address space for its
+        // stack: room for as many numbers as the file could hold, half its
+        // bytes and one a chunk, and a block more a chunk for the ends of
+        // their last blocks.
+        const std::uintmax_t chunkCount = chunksPerThread * threads;
+        const std::uintmax_t blocks =
+            (static_cast<std::uintmax_t>(size / 2) + chunkCount) / poolBlockSize + 1 + chunkCount;
+        if (blocks > values.max_size() / poolBlockSize)
             throw std::bad_alloc();
-        std::unique_ptr<std::int32_t[]> slots(new std::int32_t[static_cast<std::size_t>(room)]);
+        const auto room = static_cast<std::size_t>(blocks) * poolBlockSize;
+        std::unique_ptr<std::int32_t[]> pool(new std::int32_t[room]);
+        askForLargePages(pool.get(), sizeof(std::int32_t) * room);
+        // Each block's next one in its chunk.
+        std::vector<std::size_t> following(static_cast<std::size_t>(blocks));
+        std::atomic<std::size_t> blocksTaken{0};
         std::vector<Chunk> chunks = chunksOf(fd, size, threads);
-        std::int32_t* slot = slots.get();
-        for (Chunk& chunk : chunks) {
-            chunk.numbers = slot;
-            slot += (chunk.end - chunk.begin) / 2 + 1;
-        }
         runJobs(chunks.size(), threads, [&](std::size_t i) {
             Chunk& chunk = chunks[i];
+            std::int32_t* at = nullptr;
+            std::size_t left = 0;  // in the block at `at`
             chunk.ranOn = readChunk(fd, chunk.begin, chunk.end,
                                     [&](const std::int32_t* first, const std::int32_t* last) {
                                         chunk.total = std::accumulate(first, last, chunk.total);
-                                        std::copy(first, last, chunk.numbers + chunk.count);
                                         chunk.count += static_cast<std::size_t>(last - first);
+                                        while (first != last) {
+                                            if (left == 0) {
+                                                const std::size_t block = blocksTaken++;
+                                                if (at == nullptr)
+                                                    chunk.firstBlock = block;
+                                                else
+                                                    following[chunk.lastBlock] = block;
+                                                chunk.lastBlock = block;
+                                                at = pool.get() + block * poolBlockSize;
+                                                left = poolBlockSize;
+                                            }
+                                            const std::size_t taking = std::min(
+                                                left, static_cast<std::size_t>(last - first));
+                                            at = std::copy(first, first + taking, at);
+                                            first += taking;
+                                            left -= taking;
+                                        }
                                     });
         });
         const auto stop = std::find_if(chunks.begin(), chunks.end(),
@@ -430,7 +458,13 @@ bool readInParallel(const char* name, std::vector<std::int32_t>& values, std::in
                             [](std::size_t sum, const Chunk& chunk) { return sum + chunk.count; });
         values.reserve(values.size() + count);
         for (auto chunk = chunks.begin(); chunk != last; ++chunk) {
-            values.insert(values.end(), chunk->numbers, chunk->numbers + chunk->count);
+            std::size_t block = chunk->firstBlock;
+            for (std::size_t left = chunk->count; left > 0; block = following[block]) {
+                const std::int32_t* const numbers = pool.get() + block * poolBlockSize;
+                const std::size_t taking = std::min(left, poolBlockSize);
+                values.insert(values.end(), numbers, numbers + taking);
+                left -= taking;
+            }
             total += chunk->total;
         }
         read = true;
