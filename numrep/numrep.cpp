@@ -1138,55 +1138,35 @@ char* writeLines(char* out, const std::int32_t* numbers, std::size_t size)
 }
 
 // Writes the block as writeNumberBlock does, in parts that the threads take
-// in turn, format into a ring of buffers and write out in order: the thread
-// whose part is the next to write writes it, and the parts after it that are
-// ready. False, with nothing written, where the buffers do not fit.
+// in turn: each thread formats its part into a buffer of its own and, when
+// the parts before it are written, writes it out itself, from its own
+// cache. False, with nothing written, where the buffers do not fit.
 bool writeNumberBlockInParallel(const std::int32_t* numbers, std::size_t size,
                                 std::ofstream& report)
 {
     constexpr std::size_t partSize = std::size_t{15} * 2048;  // numbers, whole lines
     constexpr std::size_t bufferSize = 12 * partSize + partSize / 15 + 16;
-    const unsigned threads = threadCount();
     const std::size_t parts = (size + partSize - 1) / partSize;
-    struct Buffer {
-        std::unique_ptr<char[]> bytes;
-        char* end = nullptr;  // of the part formatted, or null while none waits
-    };
-    std::vector<Buffer> ring;
+    // The parts in hand, formatted or waiting to be written, follow the last
+    // one written, one a thread at most: part % buffers.size() is a buffer
+    // that no other part in hand uses.
+    std::vector<std::unique_ptr<char[]>> buffers;
     try {
-        ring.resize(std::min(std::size_t{2} * threads, parts));
-        for (Buffer& buffer : ring)
-            buffer.bytes = std::make_unique<char[]>(bufferSize);
+        buffers.resize(std::min<std::size_t>(threadCount(), parts));
+        for (auto& buffer : buffers)
+            buffer = std::make_unique<char[]>(bufferSize);
     } catch (const std::bad_alloc&) {
         return false;
     }
-    std::mutex lock;
-    std::condition_variable written;
-    std::size_t writtenParts = 0;
-    bool writing = false;  // a thread is writing parts out
-    runJobs(parts, threads, [&](std::size_t part) {
-        Buffer& buffer = ring[part % ring.size()];
-        std::unique_lock<std::mutex> held(lock);
-        written.wait(held, [&] { return part < writtenParts + ring.size(); });
-        held.unlock();
+    std::atomic<std::size_t> writtenParts{0};
+    runJobs(parts, static_cast<unsigned>(buffers.size()), [&](std::size_t part) {
+        char* const buffer = buffers[part % buffers.size()].get();
         const std::size_t from = part * partSize;
-        char* const end =
-            writeLines(buffer.bytes.get(), numbers + from, std::min(partSize, size - from));
-        held.lock();
-        buffer.end = end;
-        if (writing)
-            return;
-        writing = true;
-        for (Buffer* next; (next = &ring[writtenParts % ring.size()])->end != nullptr;) {
-            char* const nextEnd = next->end;
-            held.unlock();
-            report.write(next->bytes.get(), nextEnd - next->bytes.get());
-            held.lock();
-            next->end = nullptr;
-            ++writtenParts;
-            written.notify_all();
-        }
-        writing = false;
+        char* const end = writeLines(buffer, numbers + from, std::min(partSize, size - from));
+        while (writtenParts.load(std::memory_order_acquire) != part)
+            std::this_thread::yield();
+        report.write(buffer, end - buffer);
+        writtenParts.store(part + 1, std::memory_order_release);
     });
     return true;
 }
