@@ -967,8 +967,12 @@ bool sortInParallel(const std::vector<std::int32_t>& values, std::int32_t* sorte
     }
     runJobs(ranges, threads, [&](std::size_t i) {
         const auto [from, to] = range(i);
-        if (from != to)
-            extremes[i] = {*std::min_element(from, to), *std::max_element(from, to)};
+        auto& [low, high] = extremes[i];
+        // In one pass, which the compiler takes four values at a time.
+        for (const std::int32_t* p = from; p < to; ++p) {
+            low = std::min(low, *p);
+            high = std::max(high, *p);
+        }
     });
     std::int32_t smallest = first[0];
     std::int32_t largest = first[0];
