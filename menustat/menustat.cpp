@@ -634,15 +634,19 @@ unsigned threadCount()
 // the processor it is given may be asleep or busy with the caller. Between
 // steps they wait by yielding for a while, then asleep. endCrew ends them.
 class Crew {
-public:
-    ~Crew() { end(); }
+  public:
+    ~Crew()
+    {
+        end();
+    }
 
     template <typename Job>
     void run(std::size_t jobs, unsigned threads, Job& job);
     void end();
 
-private:
+  private:
     void startHelpers(unsigned wanted);
+    void beginStep();
     void serve(std::uint64_t seen, unsigned helper, int startersProcessor);
     std::uint64_t nextStep(std::uint64_t seen);
     void work();
@@ -694,9 +698,7 @@ void Crew::run(std::size_t stepJobs, unsigned threads, Job& stepJob)
     job = &stepJob;
     next.store(0, std::memory_order_relaxed);
     through.store(0, std::memory_order_relaxed);
-    steps.fetch_add(1, std::memory_order_release);
-    { const std::lock_guard<std::mutex> held(sleeping); }
-    begun.notify_all();
+    beginStep();
     work();
     while (through.load(std::memory_order_acquire) != helpers.size())
         std::this_thread::yield();
@@ -714,14 +716,24 @@ void Crew::startHelpers(unsigned wanted)
     }
 }
 
+// Publishes the step set out: the helpers yielding see it, and those asleep
+// are woken. The lock is taken so that no helper is between its last look
+// and its sleep.
+void Crew::beginStep()
+{
+    steps.fetch_add(1, std::memory_order_release);
+    {
+        const std::lock_guard<std::mutex> held(sleeping);
+    }
+    begun.notify_all();
+}
+
 void Crew::end()
 {
     if (helpers.empty())
         return;
     ending = true;
-    steps.fetch_add(1, std::memory_order_release);
-    { const std::lock_guard<std::mutex> held(sleeping); }
-    begun.notify_all();
+    beginStep();
     for (std::thread& helper : helpers)
         helper.join();
     helpers.clear();

@@ -1151,9 +1151,10 @@ bool writeNumberBlockInParallel(const std::int32_t* numbers, std::size_t size,
     constexpr std::size_t partSize = std::size_t{15} * 2048;  // numbers, whole lines
     constexpr std::size_t bufferSize = 12 * partSize + partSize / 15 + 16;
     const std::size_t parts = (size + partSize - 1) / partSize;
-    // The parts in hand, formatted or waiting to be written, follow the last
-    // one written, one a thread at most: part % buffers.size() is a buffer
-    // that no other part in hand uses.
+    // The part that used a buffer before is written by the time the next one
+    // takes it, as the parts in hand, formatted or waiting to be written,
+    // follow the last one written, one a thread at most; each part still
+    // waits for that, so that its thread sees the writing done.
     std::vector<std::unique_ptr<char[]>> buffers;
     try {
         buffers.resize(std::min<std::size_t>(threadCount(), parts));
@@ -1163,12 +1164,17 @@ bool writeNumberBlockInParallel(const std::int32_t* numbers, std::size_t size,
         return false;
     }
     std::atomic<std::size_t> writtenParts{0};
+    auto waitForWritten = [&](std::size_t count) {
+        while (writtenParts.load(std::memory_order_acquire) < count)
+            std::this_thread::yield();
+    };
     runJobs(parts, static_cast<unsigned>(buffers.size()), [&](std::size_t part) {
+        if (part >= buffers.size())
+            waitForWritten(part + 1 - buffers.size());
         char* const buffer = buffers[part % buffers.size()].get();
         const std::size_t from = part * partSize;
         char* const end = writeLines(buffer, numbers + from, std::min(partSize, size - from));
-        while (writtenParts.load(std::memory_order_acquire) != part)
-            std::this_thread::yield();
+        waitForWritten(part);
         report.write(buffer, end - buffer);
         writtenParts.store(part + 1, std::memory_order_release);
     });
@@ -1286,15 +1292,19 @@ unsigned threadCount()
 // the processor it is given may be asleep or busy with the caller. Between
 // steps they wait by yielding for a while, then asleep. endCrew ends them.
 class Crew {
-public:
-    ~Crew() { end(); }
+  public:
+    ~Crew()
+    {
+        end();
+    }
 
     template <typename Job>
     void run(std::size_t jobs, unsigned threads, Job& job);
     void end();
 
-private:
+  private:
     void startHelpers(unsigned wanted);
+    void beginStep();
     void serve(std::uint64_t seen, unsigned helper, int startersProcessor);
     std::uint64_t nextStep(std::uint64_t seen);
     void work();
@@ -1346,9 +1356,7 @@ void Crew::run(std::size_t stepJobs, unsigned threads, Job& stepJob)
     job = &stepJob;
     next.store(0, std::memory_order_relaxed);
     through.store(0, std::memory_order_relaxed);
-    steps.fetch_add(1, std::memory_order_release);
-    { const std::lock_guard<std::mutex> held(sleeping); }
-    begun.notify_all();
+    beginStep();
     work();
     while (through.load(std::memory_order_acquire) != helpers.size())
         std::this_thread::yield();
@@ -1366,14 +1374,24 @@ void Crew::startHelpers(unsigned wanted)
     }
 }
 
+// Publishes the step set out: the helpers yielding see it, and those asleep
+// are woken. The lock is taken so that no helper is between its last look
+// and its sleep.
+void Crew::beginStep()
+{
+    steps.fetch_add(1, std::memory_order_release);
+    {
+        const std::lock_guard<std::mutex> held(sleeping);
+    }
+    begun.notify_all();
+}
+
 void Crew::end()
 {
     if (helpers.empty())
         return;
     ending = true;
-    steps.fetch_add(1, std::memory_order_release);
-    { const std::lock_guard<std::mutex> held(sleeping); }
-    begun.notify_all();
+    beginStep();
     for (std::thread& helper : helpers)
         helper.join();
     helpers.clear();

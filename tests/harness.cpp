@@ -507,6 +507,24 @@ bool Terminal::waitingForInput(double seconds)
     }
 }
 
+int threadsWhenWaiting(const std::string& program, const Files& files, const std::string& text,
+                       const Options& options)
+{
+    Terminal terminal(program, files, options);
+    if (!terminal.waitFor(text) || !terminal.waitingForInput())
+        return -1;
+    return terminal.threads();
+}
+
+int Terminal::threads() const
+{
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("Threads:", 0) == 0)
+            return std::stoi(line.substr(8));
+    return 0;
+}
+
 bool Terminal::exited(double seconds)
 {
     auto deadline = deadlineAfter(seconds);

@@ -103,6 +103,12 @@ std::string unavailable(Need need);
 // it cannot (a mount namespace of its own needs root), for the test to skip with.
 std::string devicesCannotBeHidden();
 
+// The threads that `program`, at a pseudo-terminal in a fresh folder holding
+// `files`, runs once it has shown `text` and waits for input; -1 where it
+// does not come to that.
+int threadsWhenWaiting(const std::string& program, const Files& files, const std::string& text,
+                       const Options& options = {});
+
 // A program running at a pseudo-terminal, driven like a person at a console.
 // Output post-processing is off, so the screen holds the program's bytes as
 // written plus the terminal's echo of what was typed.
@@ -122,6 +128,9 @@ class Terminal {
     // True once the program sits blocked reading the terminal; false if it
     // ends or keeps running past the deadline.
     bool waitingForInput(double seconds = 5);
+    // The threads the program runs now, any of a sanitizer's or an
+    // emulator's own among them; 0 once it has ended.
+    int threads() const;
     // Waits for the program to end; true if it did within the time.
     bool exited(double seconds = 5);
     int status() const

@@ -167,6 +167,22 @@ TEST(MenustatTerminal, ShowsEachPromptBeforeWaitingAndFAloneWaitsAtThePause)
     harness::expectWaitsForEnter(t);
 }
 
+// The threads that read random.txt are ended before the menu, which may wait
+// as long as the user likes: as many threads run then as on one processor,
+// where none is started.
+TEST(MenustatTerminal, NoThreadButItsOwnWaitsWithTheMenu)
+{
+    if (auto why = harness::unavailable(harness::Need::terminal); !why.empty())
+        GTEST_SKIP() << why;
+#ifdef SANITIZED
+    GTEST_SKIP() << "a sanitizer's runtime starts a thread of its own beside the program's first";
+#endif
+    const auto files = randomTxt("4 -2 9\n");
+    const std::string prompt = "Enter your choice -->  ";
+    EXPECT_EQ(harness::threadsWhenWaiting(PROGRAM, files, prompt),
+              harness::threadsWhenWaiting(PROGRAM, files, prompt, harness::onProcessors(1)));
+}
+
 TEST(MenustatTerminal, FWithMoreOnItsLineEndsWithoutWaiting)
 {
     if (auto why = harness::unavailable(harness::Need::terminal); !why.empty())

@@ -165,6 +165,24 @@ TEST(NumrepReading, AgreesWithStreamExtractionOnRandomFiles)
     }
 }
 
+// Two million one-digit numbers: each thread's chunk of the file holds more
+// numbers than one block of the memory that the chunks' numbers are kept in.
+TEST(NumrepReading, ChunksOfManyNumbersKeepTheirOrder)
+{
+    std::mt19937 random(20261225);
+    std::string data;
+    for (int i = 0; i < 2000000; ++i)
+        data += {static_cast<char>('0' + random() % 10), '\n'};
+    const auto values = datafiles::referenceRead(data);
+    for (int processors : harness::processorCounts()) {
+        SCOPED_TRACE(std::to_string(processors) + " processors");
+        auto run = runWithData(data, harness::onProcessors(processors));
+        harness::expectEndedCleanly(run);
+        EXPECT_TRUE(run.files.at("output.txt") ==
+                    referenceReport(values));  // too long to print a diff
+    }
+}
+
 TEST(NumrepReading, NumbersCutByTheReadBlocksAreWhole)
 {
     // Long runs of blanks and leading zeros put numbers and signs across
@@ -542,6 +560,22 @@ TEST(NumrepTerminal, MissingFilePauseWaitsForEnter)
     harness::Terminal terminal(PROGRAM);
     ASSERT_TRUE(terminal.waitFor(cannotOpenData + pause));
     harness::expectWaitsForEnter(terminal);
+}
+
+// The threads that read the data file are ended before the pause, which may
+// last as long as the user likes: as many threads run then as on one
+// processor, where none is started.
+TEST(NumrepTerminal, NoThreadButItsOwnWaitsAtThePause)
+{
+    if (auto why = harness::unavailable(harness::Need::terminal); !why.empty())
+        GTEST_SKIP() << why;
+#ifdef SANITIZED
+    GTEST_SKIP() << "a sanitizer's runtime starts a thread of its own beside the program's first";
+#endif
+    const harness::Files files = {{"numrepin.txt", "abc 5"}};
+    EXPECT_EQ(
+        harness::threadsWhenWaiting(PROGRAM, files, noNumbers + pause),
+        harness::threadsWhenWaiting(PROGRAM, files, noNumbers + pause, harness::onProcessors(1)));
 }
 
 }  // namespace
