@@ -1329,11 +1329,12 @@ Crew& crew()
     return crew;
 }
 
-// Runs job(0) to job(jobs - 1), each once, on the calling thread and up to
-// `threads - 1` threads of the crew, each thread taking the next job not yet
-// taken, and returns when all are done. A thread that cannot be started
-// leaves its share to the others, so that the jobs are done all the same;
-// with one thread none is started. The jobs must not throw, nor run jobs.
+// Runs job(0) to job(jobs - 1), each once, on the calling thread and the
+// crew's, which grows to `threads - 1` where it has fewer, each thread taking
+// the next job not yet taken, and returns when all are done. A thread that
+// cannot be started leaves its share to the others, so that the jobs are done
+// all the same; with one thread none is started. The jobs must not throw,
+// nor run jobs.
 template <typename Job>
 void runJobs(std::size_t jobs, unsigned threads, Job job)
 {
