@@ -1158,8 +1158,8 @@ bool writeNumberBlockInParallel(const std::int32_t* numbers, std::size_t size,
     std::vector<std::unique_ptr<char[]>> buffers;
     try {
         buffers.resize(std::min<std::size_t>(threadCount(), parts));
-        for (auto& buffer : buffers)
-            buffer = std::make_unique<char[]>(bufferSize);
+        std::generate(buffers.begin(), buffers.end(),
+                      [] { return std::make_unique<char[]>(bufferSize); });
     } catch (const std::bad_alloc&) {
         return false;
     }

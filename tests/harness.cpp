@@ -518,8 +518,8 @@ int threadsWhenWaiting(const std::string& program, const Files& files, const std
 
 int Terminal::threads() const
 {
-    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
-    for (std::string line; std::getline(status, line);)
+    std::ifstream file("/proc/" + std::to_string(pid_) + "/status");
+    for (std::string line; std::getline(file, line);)
         if (line.rfind("Threads:", 0) == 0)
             return std::stoi(line.substr(8));
     return 0;
