@@ -165,6 +165,19 @@ TEST(NumrepReading, AgreesWithStreamExtractionOnRandomFiles)
     }
 }
 
+// The report of a long data file, read as `values`, is written whole on each
+// number of processors.
+void expectLongReportOnEachProcessorCount(const std::string& data, const Values& values)
+{
+    for (int processors : harness::processorCounts()) {
+        SCOPED_TRACE(std::to_string(processors) + " processors");
+        auto run = runWithData(data, harness::onProcessors(processors));
+        harness::expectEndedCleanly(run);
+        EXPECT_TRUE(run.files.at("output.txt") ==
+                    referenceReport(values));  // too long to print a diff
+    }
+}
+
 // Two million one-digit numbers: each thread's chunk of the file holds more
 // numbers than one block of the memory that the chunks' numbers are kept in.
 TEST(NumrepReading, ChunksOfManyNumbersKeepTheirOrder)
@@ -174,13 +187,7 @@ TEST(NumrepReading, ChunksOfManyNumbersKeepTheirOrder)
     for (int i = 0; i < 2000000; ++i)
         data += {static_cast<char>('0' + random() % 10), '\n'};
     const auto values = datafiles::referenceRead(data);
-    for (int processors : harness::processorCounts()) {
-        SCOPED_TRACE(std::to_string(processors) + " processors");
-        auto run = runWithData(data, harness::onProcessors(processors));
-        harness::expectEndedCleanly(run);
-        EXPECT_TRUE(run.files.at("output.txt") ==
-                    referenceReport(values));  // too long to print a diff
-    }
+    expectLongReportOnEachProcessorCount(data, values);
 }
 
 TEST(NumrepReading, NumbersCutByTheReadBlocksAreWhole)
@@ -193,13 +200,7 @@ TEST(NumrepReading, NumbersCutByTheReadBlocksAreWhole)
                 std::string(i % 5, '0') + std::to_string(std::int64_t{i} * 7919 % 100003);
     auto values = datafiles::referenceRead(data);
     ASSERT_EQ(values.size(), 400000u);
-    for (int processors : harness::processorCounts()) {
-        SCOPED_TRACE(std::to_string(processors) + " processors");
-        auto run = runWithData(data, harness::onProcessors(processors));
-        harness::expectEndedCleanly(run);
-        EXPECT_TRUE(run.files.at("output.txt") ==
-                    referenceReport(values));  // too long to print a diff
-    }
+    expectLongReportOnEachProcessorCount(data, values);
 }
 
 std::string asData(const Values& values)
