@@ -3,29 +3,18 @@
 // median, their mode and how often it occurs, and how many there are.
 // For the platform's calls at the end of the file.
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 #ifdef _WIN32
 #include <io.h>
 #include <stdlib.h>
-#ifndef NOMINMAX
-#define NOMINMAX  // std::min and std::max, not the macros
-#endif
-#include <windows.h>
 #else
-#include <sched.h>
 #include <sys/mman.h>
-#include <sys/resource.h>
 #endif
 
 #include <algorithm>
-#include <atomic>
 #include <bit>
-#include <cerrno>
 #include <charconv>
-#include <chrono>
-#include <condition_variable>
 #include <csignal>
 #include <cstdint>
 #include <cstring>
@@ -35,13 +24,11 @@
 #include <iostream>
 #include <limits>
 #include <memory>
-#include <mutex>
 #include <new>
 #include <numeric>
 #include <string>
 #include <string_view>
 #include <system_error>
-#include <thread>
 #include <vector>
 
 std::int64_t readInput(std::vector<std::int32_t>& values, std::int32_t& count);
@@ -49,48 +36,8 @@ bool reserveForFile(const char* name, std::vector<std::int32_t>& values);
 bool roomToSpare(const std::vector<std::int32_t>& values);
 std::unique_ptr<std::int32_t[]> makeSortedArray(std::int32_t count);
 void askForLargePages(void* start, std::size_t bytes);
-// Where a reading of numbers stands between two blocks of its data: the
-// numbers of the block so far end at `taken`, and of a number cut by the end
-// of the block, its sign and digits so far are kept.
-struct NumberReading {
-    std::int32_t* taken;
-    std::int64_t magnitude = 0;
-    bool negative = false;
-    bool signTaken = false;
-    bool digitsTaken = false;
-
-    bool endNumber();
-    bool readBlock(const char* p, const char* end);
-    bool endAtBlank();
-};
-constexpr std::int64_t largestMagnitude = std::int64_t{1} << 31;  // that of INT32_MIN
-constexpr int blockSize = 1 << 16;
-constexpr std::size_t chunksPerThread = 4;  // so that a thread that ends early takes another
-
 template <typename Take>
 bool readNumbers(const char* name, Take take);
-// A chunk of the data file, the bytes from `begin` to `end`, and what its
-// reading found: its numbers, kept in blocks of a pool, their sum, and
-// whether the reading went on past it.
-// cppcheck-suppress ctuOneDefinitionRuleViolation ; the other program's, built apart
-struct Chunk {
-    std::int64_t begin = 0;
-    std::int64_t end = 0;
-    std::size_t firstBlock = 0;
-    std::size_t lastBlock = 0;
-    std::size_t count = 0;
-    std::int64_t total = 0;
-    bool ranOn = true;
-};
-constexpr std::size_t poolBlockSize = std::size_t{1} << 16;  // numbers, 256 KiB
-bool readInParallel(const char* name, std::vector<std::int32_t>& values, std::int64_t& total);
-std::vector<Chunk> chunksOf(int fd, std::int64_t size, unsigned threads);
-std::int64_t firstBlankFrom(int fd, std::int64_t offset, std::int64_t size);
-template <typename Take>
-bool readChunk(int fd, std::int64_t begin, std::int64_t end, Take take);
-char* blockOfThisThread();
-template <typename Take>
-void handOver(NumberReading& reading, std::int32_t* numbers, Take& take);
 std::int32_t* takeShortNumbers(const char*& p, const char* end, std::int32_t* taken);
 inline int takeShortNumber(const char* p, const char* end, std::int32_t& value);
 int digitRunLength(std::uint64_t firstEnds, std::uint64_t second);
@@ -100,16 +47,10 @@ std::uint64_t nonDigitBytes(std::uint64_t bytes);
 std::uint64_t valueOfFirstDigits(std::uint64_t bytes, int count);
 void copy(const std::vector<std::int32_t>& values, std::int32_t* array);
 void sort(std::int32_t* array, std::int32_t count);
-bool sortInParallel(const std::vector<std::int32_t>& values, std::int32_t* sorted,
-                    std::int32_t& mode, std::int32_t& occurrences);
 void calculateMode(const std::int32_t* array, std::int32_t count, std::int32_t& mode,
                    std::int32_t& occurrences);
 char* writeDecimal(char* out, std::int32_t value);
 std::uint64_t digitBytes(std::uint32_t n);
-void writeNumberBlock(const std::int32_t* numbers, std::size_t size, std::ofstream& report);
-char* writeLines(char* out, const std::int32_t* numbers, std::size_t size);
-bool writeNumberBlockInParallel(const std::int32_t* numbers, std::size_t size,
-                                std::ofstream& report);
 void writeToFile(const std::vector<std::int32_t>& values, std::ofstream& report);
 void writeToFile(const std::int32_t* array, std::int32_t count, std::ofstream& report);
 std::int32_t median(const std::int32_t* array, std::int32_t count);
@@ -127,18 +68,6 @@ void openMissingStandardDescriptors();
 void failWritesOverFileSizeLimit();
 int answerArguments(int argc, char* argv[]);
 void endLineAtEndOfInput();
-unsigned threadCount();
-template <typename Job>
-void runJobs(std::size_t jobs, unsigned threads, Job job);
-void endCrew();
-unsigned usableProcessors();
-int currentProcessor();
-void spreadOut(unsigned helper, int taken);
-bool threadStacksFit();
-unsigned processorsOfQuota();
-int openRegularFile(const char* name, std::int64_t& size);
-std::int64_t readAt(int fd, char* into, std::int64_t bytes, std::int64_t offset);
-void closeFile(int fd);
 
 int main(int argc, char* argv[])
 {
@@ -195,17 +124,14 @@ int main(int argc, char* argv[])
     // The quotient of a sum of 32-bit values by their count always fits in 32 bits.
     average = static_cast<std::int32_t>(total / count);
 
-    if (!sortInParallel(values, sorted.get(), mode, occurrences)) {
-        copy(values, sorted.get());
-        sort(sorted.get(), count);
-        calculateMode(sorted.get(), count, mode, occurrences);
-    }
+    copy(values, sorted.get());
+    sort(sorted.get(), count);
+    calculateMode(sorted.get(), count, mode, occurrences);
 
     reserveRoomForReport(reportFile, reportLength(sorted.get(), count, average, mode, occurrences));
     writeToFile(values, report);
     report << "\n\n\nAverage of values is " << average << "\n\n\n";
     writeToFile(sorted.get(), count, report);
-    endCrew();
     report << "\n\nThe mode of the values is " << mode << " which occurs " << occurrences
            << " times";
     report << "\n\n Total of " << count << " items in the array and vector";
@@ -243,7 +169,6 @@ std::int64_t readInput(std::vector<std::int32_t>& values, std::int32_t& count)
 {
     std::int64_t total = 0;
     bool opened =
-        readInParallel("numrepin.txt", values, total) ||
         readNumbers("numrepin.txt", [&](const std::int32_t* first, const std::int32_t* last) {
             total = std::accumulate(first, last, total);
             values.insert(values.end(), first, last);
@@ -312,6 +237,8 @@ bool readNumbers(const char* name, Take take)
     if (!file)
         return false;
 
+    constexpr std::int64_t largestMagnitude = std::int64_t{1} << 31;  // that of INT32_MIN
+    constexpr std::streamsize blockSize = 1 << 16;
     // Static, so that a small stack is enough. The block is followed by zero
     // bytes, the first of which stops every scan, and it has room on both sides
     // for the sixteen-byte loads of takeShortNumber. A block holds at most one
@@ -319,10 +246,58 @@ bool readNumbers(const char* name, Take take)
     static char buffer[16 + blockSize + 16];
     static std::int32_t numbers[blockSize / 2 + 2];
     char* const block = buffer + 16;
-    NumberReading reading{numbers};
+    std::int32_t* taken = numbers;
+    std::int64_t magnitude = 0;
+    bool negative = false;
+    bool signTaken = false;
+    bool digitsTaken = false;
 
-    bool going = true;
-    while (going) {
+    // Ends the number whose sign and digits were taken; false if it does not fit in 32 bits.
+    auto endNumber = [&] {
+        if (!negative && magnitude == largestMagnitude)
+            return false;
+        *taken++ = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+        magnitude = 0;
+        negative = signTaken = digitsTaken = false;
+        return true;
+    };
+    // Takes the numbers of the block that ends at `end`, from `p`; false where
+    // the reading ends for good. A number cut by the end of the block goes on
+    // in the next one: its sign and digits so far are kept outside.
+    auto readBlock = [&](const char* p, const char* end) {
+        for (;;) {
+            if (!signTaken && !digitsTaken) {
+                taken = takeShortNumbers(p, end, taken);
+                if (p == end)
+                    return true;
+                negative = *p == '-';
+                signTaken = negative | (*p == '+');
+                p += signTaken;
+            }
+            std::int64_t part = 0;
+            for (int count; (count = takeDigits(p, part)) != 0; p += count) {
+                static constexpr std::int64_t powersOfTen[9] = {
+                    1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+                magnitude = magnitude * powersOfTen[count] + part;
+                if (magnitude > largestMagnitude)
+                    return false;
+                digitsTaken = true;
+            }
+            if (p == end)
+                return true;
+            if (!digitsTaken || !endNumber())
+                return false;
+        }
+    };
+    auto handOver = [&] {
+        if (taken != numbers)
+            take(static_cast<const std::int32_t*>(numbers),
+                 static_cast<const std::int32_t*>(taken));
+        taken = numbers;
+    };
+
+    bool reading = true;
+    while (reading) {
         // The stream's read, not its buffer's: a failed read (the data file is
         // a folder, say) then ends the reading instead of throwing.
         file.read(block, blockSize);
@@ -330,239 +305,12 @@ bool readNumbers(const char* name, Take take)
         if (got <= 0)
             break;
         std::fill(block + got, block + got + 16, '\0');
-        going = reading.readBlock(block, block + got);
-        handOver(reading, numbers, take);
+        reading = readBlock(block, block + got);
+        handOver();
     }
-    if (going && reading.endAtBlank())  // the last number ends with the file
-        handOver(reading, numbers, take);
+    if (reading && digitsTaken && endNumber())  // the last number ends with the file
+        handOver();
     return true;
-}
-
-// Ends the number whose sign and digits were taken; false if it does not fit in 32 bits.
-bool NumberReading::endNumber()
-{
-    if (!negative && magnitude == largestMagnitude)
-        return false;
-    *taken++ = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
-    magnitude = 0;
-    negative = signTaken = digitsTaken = false;
-    return true;
-}
-
-// Takes the numbers of the block that ends at `end`, from `p`; false where
-// the reading ends for good. A number cut by the end of the block goes on
-// in the next one: its sign and digits so far are kept here.
-bool NumberReading::readBlock(const char* p, const char* end)
-{
-    for (;;) {
-        if (!signTaken && !digitsTaken) {
-            taken = takeShortNumbers(p, end, taken);
-            if (p == end)
-                return true;
-            negative = *p == '-';
-            signTaken = negative | (*p == '+');
-            p += signTaken;
-        }
-        std::int64_t part = 0;
-        for (int count; (count = takeDigits(p, part)) != 0; p += count) {
-            static constexpr std::int64_t powersOfTen[9] = {
-                1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
-            magnitude = magnitude * powersOfTen[count] + part;
-            if (magnitude > largestMagnitude)
-                return false;
-            digitsTaken = true;
-        }
-        if (p == end)
-            return true;
-        if (!digitsTaken || !endNumber())
-            return false;
-    }
-}
-
-// The data ends here, as at a blank: a number whose digits were taken ends.
-// False where the reading could not go on past it: after a sign alone, or a
-// number that does not fit in 32 bits.
-bool NumberReading::endAtBlank()
-{
-    if (digitsTaken)
-        return endNumber();
-    return !signTaken;
-}
-
-// Reads the data file as readNumbers does, in chunks on several threads,
-// where it is a regular file that can be read at an offset and more than one
-// processor is at hand. The chunks' numbers go to blocks of one pool, each
-// chunk taking the next free block when the one it fills is full, so that
-// the pool is filled from its start, without gaps but the end of each
-// chunk's last block, and may be given large pages. The numbers are then
-// appended to `values` in file order up to the chunk where the reading
-// stopped, and the pool is given back. False, with nothing read, where the
-// file is no such file or the pool does not fit beside the list.
-bool readInParallel(const char* name, std::vector<std::int32_t>& values, std::int64_t& total)
-{
-    const unsigned threads = threadCount();
-    std::int64_t size = 0;
-    const int fd = threads > 1 ? openRegularFile(name, size) : -1;
-    if (fd < 0)
-        return false;
-    bool read = false;
-    try {
-        // The pool first, before any thread has taken address space for its
-        // stack: room for as many numbers as the file could hold, half its
-        // bytes and one a chunk, and a block more a chunk for the ends of
-        // their last blocks.
-        const std::uintmax_t chunkCount = chunksPerThread * threads;
-        const std::uintmax_t blocks =
-            (static_cast<std::uintmax_t>(size / 2) + chunkCount) / poolBlockSize + 1 + chunkCount;
-        if (blocks > values.max_size() / poolBlockSize)
-            throw std::bad_alloc();
-        const auto room = static_cast<std::size_t>(blocks) * poolBlockSize;
-        std::unique_ptr<std::int32_t[]> pool(new std::int32_t[room]);
-        askForLargePages(pool.get(), sizeof(std::int32_t) * room);
-        // Each block's next one in its chunk.
-        std::vector<std::size_t> following(static_cast<std::size_t>(blocks));
-        std::atomic<std::size_t> blocksTaken{0};
-        std::vector<Chunk> chunks = chunksOf(fd, size, threads);
-        runJobs(chunks.size(), threads, [&](std::size_t i) {
-            Chunk& chunk = chunks[i];
-            std::int32_t* at = nullptr;
-            std::size_t left = 0;  // in the block at `at`
-            chunk.ranOn = readChunk(fd, chunk.begin, chunk.end,
-                                    [&](const std::int32_t* first, const std::int32_t* last) {
-                                        chunk.total = std::accumulate(first, last, chunk.total);
-                                        chunk.count += static_cast<std::size_t>(last - first);
-                                        while (first != last) {
-                                            if (left == 0) {
-                                                const std::size_t block = blocksTaken++;
-                                                if (at == nullptr)
-                                                    chunk.firstBlock = block;
-                                                else
-                                                    following[chunk.lastBlock] = block;
-                                                chunk.lastBlock = block;
-                                                at = pool.get() + block * poolBlockSize;
-                                                left = poolBlockSize;
-                                            }
-                                            const std::size_t taking = std::min(
-                                                left, static_cast<std::size_t>(last - first));
-                                            at = std::copy(first, first + taking, at);
-                                            first += taking;
-                                            left -= taking;
-                                        }
-                                    });
-        });
-        const auto stop = std::find_if(chunks.begin(), chunks.end(),
-                                       [](const Chunk& chunk) { return !chunk.ranOn; });
-        const auto last = stop == chunks.end() ? stop : stop + 1;
-        const std::size_t count =
-            std::accumulate(chunks.begin(), last, std::size_t{0},
-                            [](std::size_t sum, const Chunk& chunk) { return sum + chunk.count; });
-        values.reserve(values.size() + count);
-        for (auto chunk = chunks.begin(); chunk != last; ++chunk) {
-            std::size_t block = chunk->firstBlock;
-            for (std::size_t left = chunk->count; left > 0; block = following[block]) {
-                const std::int32_t* const numbers = pool.get() + block * poolBlockSize;
-                const std::size_t taking = std::min(left, poolBlockSize);
-                values.insert(values.end(), numbers, numbers + taking);
-                left -= taking;
-            }
-            total += chunk->total;
-        }
-        read = true;
-    } catch (const std::bad_alloc&) {
-        values.clear();
-        total = 0;
-    }
-    closeFile(fd);
-    return read;
-}
-
-// The data file `fd` of `size` bytes cut into chunks, a few for each of the
-// `threads`, that begin and end at a blank or at an end of the file: there
-// a number ends, and the reading of the next chunk starts afresh, as that of
-// the whole file would. A chunk whose share holds no blank is left empty,
-// and its bytes go to the chunk before.
-std::vector<Chunk> chunksOf(int fd, std::int64_t size, unsigned threads)
-{
-    std::vector<Chunk> chunks(chunksPerThread * threads);
-    const auto parts = static_cast<std::int64_t>(chunks.size());
-    runJobs(chunks.size() - 1, threads, [&](std::size_t i) {
-        const auto part = static_cast<std::int64_t>(i) + 1;
-        chunks[i + 1].begin =
-            firstBlankFrom(fd, size / parts * part + size % parts * part / parts, size);
-    });
-    for (std::size_t i = 0; i + 1 < chunks.size(); ++i)
-        chunks[i].end = chunks[i + 1].begin;
-    chunks.back().end = size;
-    return chunks;
-}
-
-// The offset of the first blank, tab or line end at or after `offset` in the
-// data file `fd` of `size` bytes; `size` where there is none.
-std::int64_t firstBlankFrom(int fd, std::int64_t offset, std::int64_t size)
-{
-    char* const block = blockOfThisThread();
-    while (offset < size) {
-        const std::int64_t got =
-            readAt(fd, block, std::min<std::int64_t>(blockSize, size - offset), offset);
-        if (got <= 0)
-            break;
-        const char* const blank = std::find_if(
-            block, block + got, [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
-        if (blank != block + got)
-            return offset + (blank - block);
-        offset += got;
-    }
-    return size;
-}
-
-// Reads the numbers of the bytes from `begin` to `end` of the data file `fd`
-// as readNumbers reads a whole file, and hands them to `take` likewise. The
-// chunk begins and ends at a blank or at an end of the file. True if the
-// reading goes on past its end.
-template <typename Take>
-bool readChunk(int fd, std::int64_t begin, std::int64_t end, Take take)
-{
-    thread_local std::int32_t numbers[blockSize / 2 + 2];  // see readNumbers
-    char* const block = blockOfThisThread();
-    NumberReading reading{numbers};
-    for (std::int64_t offset = begin; offset < end;) {
-        const std::int64_t got =
-            readAt(fd, block, std::min<std::int64_t>(blockSize, end - offset), offset);
-        if (got <= 0) {  // the file has shrunk, or cannot be read: the reading ends here
-            reading.endAtBlank();
-            handOver(reading, numbers, take);
-            return false;
-        }
-        std::fill(block + got, block + got + 16, '\0');
-        offset += got;
-        const bool going = reading.readBlock(block, block + got);
-        handOver(reading, numbers, take);
-        if (!going)
-            return false;
-    }
-    const bool goesOn = reading.endAtBlank();
-    handOver(reading, numbers, take);
-    return goesOn;
-}
-
-// The block that readChunk and firstBlankFrom read into, the calling
-// thread's own, laid out as that of readNumbers.
-char* blockOfThisThread()
-{
-    // cppcheck-suppress unassignedVariable ; filled by readAt, through the pointer
-    thread_local char buffer[16 + blockSize + 16];
-    return buffer + 16;
-}
-
-// Hands the numbers of the block just read, from `numbers` on, to `take`, and
-// starts the next block's numbers there.
-template <typename Take>
-void handOver(NumberReading& reading, std::int32_t* numbers, Take& take)
-{
-    if (reading.taken != numbers)
-        take(static_cast<const std::int32_t*>(numbers),
-             static_cast<const std::int32_t*>(reading.taken));
-    reading.taken = numbers;
 }
 
 // Takes numbers into `taken` from `p` on, skipping the blanks before each,
@@ -749,7 +497,7 @@ void dealByDigit(const std::int32_t* from, std::uint32_t count, std::int32_t* to
                  std::uint32_t lowest, int shift, int width)
 {
     const std::uint32_t digitMask = (1u << width) - 1;
-    thread_local std::uint32_t offsets[1 << widestDigit];  // see sortRange
+    static std::uint32_t offsets[1 << widestDigit];  // static: see sortRange
     std::fill_n(offsets, digitMask + 1, 0u);
     for (std::uint32_t i = 0; i < count; ++i)
         ++offsets[((sortKey(from[i]) - lowest) >> shift) & digitMask];
@@ -777,7 +525,7 @@ int digitWidthFor(std::uint32_t count)
 // and forth between `values` and a fixed scratch area.
 void sortThroughScratch(std::int32_t* values, std::uint32_t count, std::uint32_t lowest, int bits)
 {
-    thread_local std::int32_t scratch[scratchSize];
+    static std::int32_t scratch[scratchSize];
     const int widest = digitWidthFor(count);
     const int passes = (bits + widest - 1) / widest;
     const int width = (bits + passes - 1) / passes;
@@ -795,7 +543,7 @@ void sortThroughScratch(std::int32_t* values, std::uint32_t count, std::uint32_t
 // than widestDigit, by counting each key and writing the values out again.
 void countingSort(std::int32_t* first, const std::int32_t* last, std::uint32_t lowest, int bits)
 {
-    thread_local std::uint32_t counts[1 << widestDigit];  // see sortRange
+    static std::uint32_t counts[1 << widestDigit];  // static: see sortRange
     std::fill_n(counts, 1u << bits, 0u);
     for (const std::int32_t* p = first; p < last; ++p)
         ++counts[sortKey(*p) - lowest];
@@ -817,8 +565,8 @@ void splitByDigit(std::int32_t* first, const std::int32_t* last, std::uint32_t l
         return ((sortKey(value) - lowest) >> shift) & digitMask;
     };
     // Four tallies, so that a run of one digit does not wait on one counter.
-    // These tables are static, a thread's own: see sortRange.
-    thread_local std::uint32_t tallies[4][1 << widestSplit];
+    // These tables are static: see sortRange.
+    static std::uint32_t tallies[4][1 << widestSplit];
     for (auto& tally : tallies)
         std::fill_n(tally, digitMask + 1, 0u);
     const std::int32_t* p = first;
@@ -828,9 +576,9 @@ void splitByDigit(std::int32_t* first, const std::int32_t* last, std::uint32_t l
     for (; p < last; ++p)
         ++tallies[0][digitOf(*p)];
 
-    thread_local std::int32_t* next[1 << widestSplit];
-    thread_local std::int32_t* end[1 << widestSplit];
-    thread_local std::uint32_t unfinished[1 << widestSplit];
+    static std::int32_t* next[1 << widestSplit];
+    static std::int32_t* end[1 << widestSplit];
+    static std::uint32_t unfinished[1 << widestSplit];
     std::uint32_t left = 0;
     std::int32_t* start = first;
     for (std::uint32_t digit = 0; digit <= digitMask; ++digit) {
@@ -866,8 +614,7 @@ void splitByDigit(std::int32_t* first, const std::int32_t* last, std::uint32_t l
 // by up to four passes through it, and more by splitting them in place by
 // their top digit and sorting each bucket in turn. The tables of the steps
 // are static, since the steps may be inlined here, and every level of the
-// recursion would then hold them all on a stack that may be small; each
-// thread has its own, as buckets are sorted on several at once.
+// recursion would then hold them all on a stack that may be small.
 void sortRange(std::int32_t* first, std::int32_t* last)
 {
     const auto count = static_cast<std::uint32_t>(last - first);
@@ -927,106 +674,6 @@ void sort(std::int32_t* array, std::int32_t count)
         return;
     }
     sortRange(array, last);
-}
-
-// Does what copy, sort and calculateMode do, on several threads, where more
-// than one processor is at hand and the values are in no order that sort
-// takes in one pass: the copy deals the values into `sorted` by the top digit
-// of their keys, each thread a range of them, and the buckets are sorted
-// apart. Equal values share a bucket, so the longest run is the longest of
-// the buckets' own, the first of equal length winning, as in calculateMode.
-// False, with nothing done, where that does not serve.
-bool sortInParallel(const std::vector<std::int32_t>& values, std::int32_t* sorted,
-                    std::int32_t& mode, std::int32_t& occurrences)
-{
-    const unsigned threads = threadCount();
-    const std::int32_t* const first = values.data();
-    const std::size_t count = values.size();
-    if (threads == 1 || count < 2 || std::is_sorted(first, first + count) ||
-        std::is_sorted(first, first + count, std::greater<>()))
-        return false;
-    const std::size_t ranges = std::size_t{4} * threads;
-    auto range = [&](std::size_t i) {
-        return std::pair(first + count * i / ranges, first + count * (i + 1) / ranges);
-    };
-    struct Bucket {
-        std::size_t start = 0;
-        std::size_t size = 0;
-        std::int32_t mode = 0;
-        std::int32_t occurrences = 0;
-    };
-    std::vector<std::pair<std::int32_t, std::int32_t>> extremes;
-    std::vector<std::uint32_t> tallies;
-    std::vector<Bucket> buckets;
-    try {
-        extremes.resize(ranges, {first[0], first[0]});
-        buckets.resize(std::size_t{1} << widestSplit);
-        tallies.resize(ranges << widestSplit);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    runJobs(ranges, threads, [&](std::size_t i) {
-        const auto [from, to] = range(i);
-        auto& [low, high] = extremes[i];
-        // In one pass, which the compiler takes four values at a time.
-        for (const std::int32_t* p = from; p < to; ++p) {
-            low = std::min(low, *p);
-            high = std::max(high, *p);
-        }
-    });
-    std::int32_t smallest = first[0];
-    std::int32_t largest = first[0];
-    for (const auto& [low, high] : extremes) {
-        smallest = std::min(smallest, low);
-        largest = std::max(largest, high);
-    }
-    const std::uint32_t lowest = sortKey(smallest);
-    const auto bits = static_cast<int>(std::bit_width(sortKey(largest) - lowest));
-    const int width = std::min(bits, widestSplit);
-    const int shift = bits - width;
-    const std::size_t digits = std::size_t{1} << width;
-    auto digitOf = [=](std::int32_t value) { return (sortKey(value) - lowest) >> shift; };
-
-    runJobs(ranges, threads, [&](std::size_t i) {
-        const auto [from, to] = range(i);
-        std::uint32_t* const tally = &tallies[i * digits];
-        for (const std::int32_t* p = from; p < to; ++p)
-            ++tally[digitOf(*p)];
-    });
-    // Each range's place in each bucket, after those of the ranges before it.
-    std::size_t start = 0;
-    for (std::size_t digit = 0; digit < digits; ++digit) {
-        buckets[digit].start = start;
-        for (std::size_t i = 0; i < ranges; ++i) {
-            const std::uint32_t size = tallies[i * digits + digit];
-            tallies[i * digits + digit] = static_cast<std::uint32_t>(start);
-            start += size;
-        }
-        buckets[digit].size = start - buckets[digit].start;
-    }
-    runJobs(ranges, threads, [&](std::size_t i) {
-        const auto [from, to] = range(i);
-        std::uint32_t* const place = &tallies[i * digits];
-        for (const std::int32_t* p = from; p < to; ++p)
-            sorted[place[digitOf(*p)]++] = *p;
-    });
-    runJobs(digits, threads, [&](std::size_t digit) {
-        Bucket& bucket = buckets[digit];
-        if (bucket.size == 0)
-            return;
-        std::int32_t* const bucketFirst = sorted + bucket.start;
-        if (shift > 0)
-            sortRange(bucketFirst, bucketFirst + bucket.size);
-        calculateMode(bucketFirst, static_cast<std::int32_t>(bucket.size), bucket.mode,
-                      bucket.occurrences);
-    });
-    occurrences = 0;
-    for (std::size_t digit = 0; digit < digits; ++digit)
-        if (buckets[digit].occurrences > occurrences) {
-            occurrences = buckets[digit].occurrences;
-            mode = buckets[digit].mode;
-        }
-    return true;
 }
 
 // The value of the longest run of equal values, and its length; of runs of
@@ -1107,29 +754,11 @@ std::uint64_t digitBytes(std::uint32_t n)
 // Each number followed by a blank, and a line end after every fifteenth.
 void writeNumberBlock(const std::int32_t* numbers, std::size_t size, std::ofstream& report)
 {
-    if (threadCount() > 1 && writeNumberBlockInParallel(numbers, size, report))
-        return;
     // Static, so that a small stack is enough; a megabyte a write, since
     // writes of 64 KiB take a tenth longer for a large report.
     static char block[1 << 20];
     char* out = block;
     char* const full = block + sizeof block - 256;  // room for one more line of fifteen
-    for (std::size_t i = 0; i < size; i += 15) {
-        out = writeLines(out, numbers + i, std::min<std::size_t>(size - i, 15));
-        if (out >= full) {
-            report.write(block, out - block);
-            out = block;
-        }
-    }
-    // cppcheck-suppress uninitvar ; with no numbers this writes no byte of the block
-    report.write(block, out - block);
-}
-
-// Writes the `size` numbers at `numbers`, the first of a line, at `out` as
-// writeNumberBlock does, and returns the end; `out` needs 12 bytes a number,
-// one a line and 16 more of room.
-char* writeLines(char* out, const std::int32_t* numbers, std::size_t size)
-{
     for (std::size_t i = 0; i < size;) {
         for (const std::size_t lineEnd = std::min(size, i + 15); i < lineEnd; ++i) {
             out = writeDecimal(out, numbers[i]);
@@ -1137,48 +766,13 @@ char* writeLines(char* out, const std::int32_t* numbers, std::size_t size)
         }
         if (i % 15 == 0)
             *out++ = '\n';
+        if (out >= full) {
+            report.write(block, out - block);
+            out = block;
+        }
     }
-    return out;
-}
-
-// Writes the block as writeNumberBlock does, in parts that the threads take
-// in turn: each thread formats its part into a buffer of its own and, when
-// the parts before it are written, writes it out itself, from its own
-// cache. False, with nothing written, where the buffers do not fit.
-bool writeNumberBlockInParallel(const std::int32_t* numbers, std::size_t size,
-                                std::ofstream& report)
-{
-    constexpr std::size_t partSize = std::size_t{15} * 2048;  // numbers, whole lines
-    constexpr std::size_t bufferSize = 12 * partSize + partSize / 15 + 16;
-    const std::size_t parts = (size + partSize - 1) / partSize;
-    // The part that used a buffer before is written by the time the next one
-    // takes it, as the parts in hand, formatted or waiting to be written,
-    // follow the last one written, one a thread at most; each part still
-    // waits for that, so that its thread sees the writing done.
-    std::vector<std::unique_ptr<char[]>> buffers;
-    try {
-        buffers.resize(std::min<std::size_t>(threadCount(), parts));
-        std::generate(buffers.begin(), buffers.end(),
-                      [] { return std::make_unique<char[]>(bufferSize); });
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    std::atomic<std::size_t> writtenParts{0};
-    auto waitForWritten = [&](std::size_t count) {
-        while (writtenParts.load(std::memory_order_acquire) < count)
-            std::this_thread::yield();
-    };
-    runJobs(parts, static_cast<unsigned>(buffers.size()), [&](std::size_t part) {
-        if (part >= buffers.size())
-            waitForWritten(part + 1 - buffers.size());
-        char* const buffer = buffers[part % buffers.size()].get();
-        const std::size_t from = part * partSize;
-        char* const end = writeLines(buffer, numbers + from, std::min(partSize, size - from));
-        waitForWritten(part);
-        report.write(buffer, end - buffer);
-        writtenParts.store(part + 1, std::memory_order_release);
-    });
-    return true;
+    // cppcheck-suppress uninitvar ; with no numbers this writes no byte of the block
+    report.write(block, out - block);
 }
 
 void writeToFile(const std::vector<std::int32_t>& values, std::ofstream& report)
@@ -1268,176 +862,13 @@ bool closeReport(std::ofstream& report, int fd)
 
 int endWithMessage(const char* message)
 {
-    endCrew();  // no thread of the crew waits through the pause
     std::cout << message << "Press Enter to end -->  " << std::flush;
     std::cin.get();
     endLineAtEndOfInput();
     return 0;
 }
 
-// The threads worth starting: one for each processor the program may run on,
-// up to where more stop paying, as measured on 10 million numbers; none
-// beside this one where their stacks would leave them too little room.
-unsigned threadCount()
-{
-    constexpr unsigned mostThreads = 8;
-    static const unsigned threads =
-        threadStacksFit() ? std::clamp(usableProcessors(), 1u, mostThreads) : 1;
-    return threads;
-}
-
-// The threads that runJobs hands jobs to beside the calling one. They are
-// started where a step of jobs first wants them and kept for the steps after
-// it, as starting a thread can take milliseconds on a virtual machine, where
-// the processor it is given may be asleep or busy with the caller. Between
-// steps they wait by yielding for a while, then asleep. endCrew ends them.
-class Crew {
-  public:
-    ~Crew()
-    {
-        end();
-    }
-
-    template <typename Job>
-    void run(std::size_t jobs, unsigned threads, Job& job);
-    void end();
-
-  private:
-    void startHelpers(unsigned wanted);
-    void beginStep();
-    void serve(std::uint64_t seen, unsigned helper, int startersProcessor);
-    std::uint64_t nextStep(std::uint64_t seen);
-    void work();
-
-    std::vector<std::thread> helpers;
-    // The step in hand, which `steps` publishes: its jobs, and the job as a
-    // function of its number; or, where `ending`, none, and the helpers end.
-    std::size_t jobs = 0;
-    void (*call)(void*, std::size_t) = nullptr;
-    void* job = nullptr;
-    bool ending = false;
-    std::atomic<std::size_t> next{0};     // the next job not yet taken
-    std::atomic<std::uint64_t> steps{0};  // the steps begun
-    std::atomic<std::size_t> through{0};  // the helpers through the step in hand
-    std::mutex sleeping;
-    std::condition_variable begun;
-};
-
-Crew& crew()
-{
-    static Crew crew;
-    return crew;
-}
-
-// Runs job(0) to job(jobs - 1), each once, on the calling thread and the
-// crew's, which grows to `threads - 1` where it has fewer, each thread taking
-// the next job not yet taken, and returns when all are done. A thread that
-// cannot be started leaves its share to the others, so that the jobs are done
-// all the same; with one thread none is started. The jobs must not throw,
-// nor run jobs.
-template <typename Job>
-void runJobs(std::size_t jobs, unsigned threads, Job job)
-{
-    crew().run(jobs, threads, job);
-}
-
-void endCrew()
-{
-    crew().end();
-}
-
-template <typename Job>
-void Crew::run(std::size_t stepJobs, unsigned threads, Job& stepJob)
-{
-    if (stepJobs == 0)
-        return;
-    startHelpers(static_cast<unsigned>(std::min<std::size_t>(threads, stepJobs)) - 1);
-    jobs = stepJobs;
-    call = [](void* chosen, std::size_t i) { (*static_cast<Job*>(chosen))(i); };
-    job = &stepJob;
-    next.store(0, std::memory_order_relaxed);
-    through.store(0, std::memory_order_relaxed);
-    beginStep();
-    work();
-    while (through.load(std::memory_order_acquire) != helpers.size())
-        std::this_thread::yield();
-}
-
-// Starts helpers until there are `wanted`, or none more can be started.
-void Crew::startHelpers(unsigned wanted)
-{
-    try {
-        helpers.reserve(wanted);
-        while (helpers.size() < wanted)
-            helpers.emplace_back(&Crew::serve, this, steps.load(std::memory_order_relaxed),
-                                 static_cast<unsigned>(helpers.size()), currentProcessor());
-    } catch (const std::exception&) {  // std::system_error, or std::bad_alloc
-    }
-}
-
-// Publishes the step set out: the helpers yielding see it, and those asleep
-// are woken. The lock is taken so that no helper is between its last look
-// and its sleep.
-void Crew::beginStep()
-{
-    steps.fetch_add(1, std::memory_order_release);
-    {
-        const std::lock_guard<std::mutex> held(sleeping);
-    }
-    begun.notify_all();
-}
-
-void Crew::end()
-{
-    if (helpers.empty())
-        return;
-    ending = true;
-    beginStep();
-    for (std::thread& helper : helpers)
-        helper.join();
-    helpers.clear();
-    ending = false;
-}
-
-// A helper's life: at each step after the `seen` one, it takes jobs until
-// none is left, until the crew ends. It starts on a processor of its own.
-void Crew::serve(std::uint64_t seen, unsigned helper, int startersProcessor)
-{
-    spreadOut(helper, startersProcessor);
-    for (;;) {
-        seen = nextStep(seen);
-        if (ending)
-            return;
-        work();
-        through.fetch_add(1, std::memory_order_release);
-    }
-}
-
-// Waits for the step after the `seen` one and returns its number: yielding
-// for as long as a gap between two steps takes, then asleep.
-std::uint64_t Crew::nextStep(std::uint64_t seen)
-{
-    constexpr auto yielding = std::chrono::milliseconds(10);
-    const auto until = std::chrono::steady_clock::now() + yielding;
-    std::uint64_t step = 0;
-    while ((step = steps.load(std::memory_order_acquire)) == seen) {
-        if (std::chrono::steady_clock::now() > until) {
-            std::unique_lock<std::mutex> held(sleeping);
-            begun.wait(held, [&] { return steps.load(std::memory_order_acquire) != seen; });
-        }
-        std::this_thread::yield();
-    }
-    return step;
-}
-
-void Crew::work()
-{
-    for (std::size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < jobs;)
-        call(job, i);
-}
-
-// ---- Platform: descriptors, the report's disk blocks, large pages, signals,
-// processors, reading at offsets ----
+// ---- Platform: descriptors, the report's disk blocks, large pages, signals ----
 // Every call the system alone gives stands below, POSIX's and Linux's, and
 // Windows' in their place there (MinGW's C library, msvcrt). Linux-only calls
 // are used where the build found them (HAVE_FALLOCATE, HAVE_MADV_HUGEPAGE),
@@ -1579,156 +1010,4 @@ void openMissingStandardDescriptors()
             if (null > fd)
                 close(null);
         }
-}
-
-// The processors the program may run on: those of its affinity mask, or
-// fewer where a control group's quota of processor time allows less.
-unsigned usableProcessors()
-{
-#ifdef _WIN32
-    DWORD_PTR process = 0;
-    DWORD_PTR system = 0;
-    if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system) != 0)
-        return static_cast<unsigned>(std::popcount(static_cast<std::uint64_t>(process)));
-    return std::thread::hardware_concurrency();
-#elif defined(__linux__)
-    cpu_set_t set;
-    unsigned processors = std::thread::hardware_concurrency();
-    if (sched_getaffinity(0, sizeof set, &set) == 0)
-        processors = static_cast<unsigned>(CPU_COUNT(&set));
-    return std::min(processors, processorsOfQuota());
-#else
-    return std::thread::hardware_concurrency();
-#endif
-}
-
-// The processor the calling thread runs on; -1 where the system does not say.
-int currentProcessor()
-{
-#ifdef __linux__
-    return sched_getcpu();
-#else
-    return -1;
-#endif
-}
-
-// Moves the calling thread, the crew's `helper`-th, to the helper-th of the
-// processors the program may run on, leaving out `taken`, and leaves it free
-// to move again. Linux starts a thread beside the one that starts it, which
-// as a new process has used little of its processor, and may take tens of
-// milliseconds to move either to an idle one. Elsewhere nothing is done.
-void spreadOut([[maybe_unused]] unsigned helper, [[maybe_unused]] int taken)
-{
-#ifdef __linux__
-    cpu_set_t allowed;
-    if (taken < 0 || sched_getaffinity(0, sizeof allowed, &allowed) != 0)
-        return;
-    unsigned others = 0;
-    for (int processor = 0; processor < CPU_SETSIZE; ++processor) {
-        if (processor == taken || !CPU_ISSET(processor, &allowed) || others++ != helper)
-            continue;
-        cpu_set_t one;
-        CPU_ZERO(&one);
-        CPU_SET(processor, &one);
-        if (sched_setaffinity(0, sizeof one, &one) == 0)
-            sched_setaffinity(0, sizeof allowed, &allowed);
-        return;
-    }
-#endif
-}
-
-// Whether the stacks of threads leave them room to work in. Their tables
-// (thread_local) are taken from their stacks, which glibc sizes by the stack
-// limit: under a limit of a few pages, as `ulimit -s 64` sets, a thread would
-// keep a few KiB where this thread has the whole limit.
-bool threadStacksFit()
-{
-#ifdef _WIN32
-    return true;
-#else
-    constexpr rlim_t enough = 1 << 20;
-    rlimit limit{};
-    return getrlimit(RLIMIT_STACK, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
-           limit.rlim_cur >= enough;
-#endif
-}
-
-#ifdef __linux__
-// The processors that the quota of the program's control group (version 2)
-// and of those above it allow, rounded up; no limit where there is none.
-unsigned processorsOfQuota()
-{
-    std::ifstream membership("/proc/self/cgroup");
-    std::string line;
-    std::string group;
-    while (std::getline(membership, line))
-        if (line.rfind("0::", 0) == 0)
-            group = line.substr(3);
-    unsigned processors = std::numeric_limits<unsigned>::max();
-    for (std::filesystem::path path = group; !group.empty(); path = path.parent_path()) {
-        std::ifstream limit("/sys/fs/cgroup" / path.relative_path() / "cpu.max");
-        long long quota = 0;
-        long long period = 0;
-        if (limit >> quota >> period && quota > 0 && period > 0)
-            processors = std::min(processors, static_cast<unsigned>((quota + period - 1) / period));
-        if (path == path.parent_path())
-            break;
-    }
-    return processors;
-}
-#endif
-
-// Opens the data file `name` for reading at offsets, where it is a regular
-// file, and leaves its size; -1 where it cannot be read so.
-int openRegularFile(const char* name, std::int64_t& size)
-{
-#ifdef _WIN32
-    const int fd = open(name, O_RDONLY | O_BINARY | O_NOINHERIT);
-    struct _stat64 status {};
-    const bool regular =
-        fd >= 0 && _fstat64(fd, &status) == 0 && (status.st_mode & _S_IFMT) == _S_IFREG;
-#else
-    const int fd = open(name, O_RDONLY | O_CLOEXEC);
-    struct stat status {};
-    const bool regular = fd >= 0 && fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
-#endif
-    if (regular) {
-        size = status.st_size;
-        return fd;
-    }
-    if (fd >= 0)
-        close(fd);
-    return -1;
-}
-
-// Reads up to `bytes` from `offset` of `fd` into `into`: the bytes read, 0
-// at the end of the file, -1 where it cannot be read.
-#ifdef _WIN32
-// A read at an offset of the file's own handle: it leaves the descriptor's
-// position to no one, as threads read at once.
-std::int64_t readAt(int fd, char* into, std::int64_t bytes, std::int64_t offset)
-{
-    OVERLAPPED at{};
-    at.Offset = static_cast<DWORD>(offset);
-    at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
-    DWORD got = 0;
-    const auto file = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
-    if (ReadFile(file, into, static_cast<DWORD>(bytes), &got, &at) != 0)
-        return got;
-    return GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
-}
-#else
-std::int64_t readAt(int fd, char* into, std::int64_t bytes, std::int64_t offset)
-{
-    ssize_t got = 0;
-    do
-        got = pread(fd, into, static_cast<std::size_t>(bytes), static_cast<off_t>(offset));
-    while (got < 0 && errno == EINTR);
-    return got;
-}
-#endif
-
-void closeFile(int fd)
-{
-    close(fd);
 }
