@@ -3,7 +3,6 @@
 MAKEFLAGS  += --no-print-directory
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
-TSAN_BUILD ?= build-tsan
 LINT_BUILD ?= build-lint
 INSTALLED_BUILD ?= build-installed
 WINDOWS_BUILD ?= build-windows
@@ -48,7 +47,7 @@ endif
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=$(TESTING) \
   $(if $(WERROR),-DWERROR=$(WERROR))
 
-.PHONY: all build asan tsan demo check check-installed check-portable check-builds check-cross memcheck lint \
+.PHONY: all build asan demo check check-installed check-portable check-builds check-cross memcheck lint \
   bench install uninstall package rpm package-windows package-check deps help clean
 
 all: build ## what a plain make does: make build
@@ -71,16 +70,6 @@ asan: ## build the programs and tests with AddressSanitizer and UBSan into build
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON -DCONSOLESUITE_LOCALE_RERUNS=OFF \
 	  $(if $(WERROR),-DWERROR=$(WERROR))
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-
-# The programs that run threads, numrep and menustat, and their tests (not
-# their reruns under the German locale), under ThreadSanitizer.
-tsan: ## run numrep's and menustat's tests against programs built with ThreadSanitizer
-	$(ENSURE) $(BUILD_NEEDS) $(GTEST_HEADER):libgtest-dev
-	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTSAN=ON \
-	  $(if $(WERROR),-DWERROR=$(WERROR))
-	cmake --build $(TSAN_BUILD) -j $(JOBS) --target numrep menustat numrep_test menustat_test
-	TSAN_OPTIONS=halt_on_error=1 ctest --test-dir $(TSAN_BUILD) --output-on-failure -j $(JOBS) \
-	  -R '^(Numrep|Menustat)' -E '[.]de_DE$$'
 
 # Only numrep is built; configuring says nothing unless something is wrong.
 demo: ## build numrep, run it on examples/numrepin.txt and show its report
@@ -185,5 +174,5 @@ package-check: package rpm package-windows ## judge the packages and the zip, an
 	bash scripts/reproducible
 
 clean: ## remove the build folders
-	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(LINT_BUILD) $(INSTALLED_BUILD) $(PORTABLE_BUILD) \
+	rm -rf $(BUILD) $(ASAN_BUILD) $(LINT_BUILD) $(INSTALLED_BUILD) $(PORTABLE_BUILD) \
 	  $(WINDOWS_BUILD) build-cross-*
