@@ -5,7 +5,7 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 LINT_BUILD ?= build-lint
 INSTALLED_BUILD ?= build-installed
-WINDOWS_BUILD ?= build-windows
+WINDOWS_BUILD ?= build-windows$(if $(MINGW_THREADS),-$(MINGW_THREADS))
 PORTABLE_BUILD ?= build-portable
 PREFIX     ?= /usr/local
 BINDIR     ?= $(PREFIX)/bin
@@ -29,8 +29,14 @@ BUILD_NEEDS = $(COMPILER):g++ cmake:cmake make:make
 TEST_NEEDS = $(GTEST_HEADER):libgtest-dev $(MPFR_HEADER):libmpfr-dev groff:groff-base man:man-db \
   localedef:libc-bin /usr/share/i18n/locales/de_DE:locales
 PACKAGE_NEEDS = dpkg-shlibdeps:dpkg-dev file:file
-WINDOWS_NEEDS = cmake:cmake make:make x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64 \
-  groff:groff-base zip:zip
+# The Windows builds take Debian's default MinGW-w64 compiler,
+# x86_64-w64-mingw32-g++ (of Win32 threads), or with MINGW_THREADS=posix (or
+# win32) the one of that name's ending; each builds into a folder of its own.
+MINGW_THREADS ?=
+MINGW_CXX  = x86_64-w64-mingw32-g++$(if $(MINGW_THREADS),-$(MINGW_THREADS))
+MINGW_NEEDS = $(MINGW_CXX):g++-mingw-w64-x86-64-$(or $(MINGW_THREADS),win32)
+MINGW_CONFIGURE = $(if $(MINGW_THREADS),-DCMAKE_CXX_COMPILER=$(MINGW_CXX))
+WINDOWS_NEEDS = cmake:cmake make:make $(MINGW_NEEDS) groff:groff-base zip:zip
 ENSURE     = @scripts/ensure-packages
 
 # The time stamps in the packages are those of the last commit (outside a
@@ -117,16 +123,15 @@ CROSS_armhf := arm-linux-gnueabihf arm
 CROSS_i386  := i686-linux-gnu i386
 CROSS_windows := x86_64-w64-mingw32 wine64
 CROSS        = $(or $(CROSS_$(ARCH)),$(error ARCH must be s390x, arm64, armhf, i386 or windows))
-CROSS_NEEDS_windows := x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64 /usr/lib/wine/wine64:wine64 \
-  setarch:util-linux
+CROSS_NEEDS_windows = $(MINGW_NEEDS) /usr/lib/wine/wine64:wine64 setarch:util-linux
 CROSS_NEEDS  = $(or $(CROSS_NEEDS_$(ARCH)),$(word 1,$(CROSS))-g++:g++-$(word 1,$(CROSS)) \
   qemu-$(word 2,$(CROSS))-static:qemu-user-static)
-CROSS_BUILD ?= build-cross-$(ARCH)
+CROSS_BUILD ?= build-cross-$(ARCH)$(if $(and $(filter windows,$(ARCH)),$(MINGW_THREADS)),-$(MINGW_THREADS))
 
-check-cross: ## run the tests against the programs built for ARCH (s390x, arm64, armhf, i386 under qemu-user; windows under wine)
+check-cross: ## run the tests against the programs built for ARCH (s390x, arm64, armhf, i386 under qemu-user; windows under wine, MINGW_THREADS=posix for the -posix compiler)
 	$(ENSURE) $(BUILD_NEEDS) $(TEST_NEEDS) $(PACKAGE_NEEDS)
 	$(ENSURE) $(CROSS_NEEDS)
-	bash scripts/check-cross $(ARCH) $(CROSS) $(CROSS_BUILD) $(JOBS)
+	bash scripts/check-cross $(ARCH) $(CROSS) $(CROSS_BUILD) $(JOBS) $(if $(filter windows,$(ARCH)),$(MINGW_CONFIGURE))
 
 memcheck: build ## run one session of each program under valgrind
 	$(ENSURE) valgrind:valgrind
@@ -159,7 +164,7 @@ rpm: build ## build the RPM package into build/
 # compiler, in a zip with their pages as text, the licence and a README.
 package-windows: ## build the Windows zip (the programs, their pages, licence, README) into build/
 	$(ENSURE) $(WINDOWS_NEEDS)
-	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-w64-x86_64.cmake \
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-w64-x86_64.cmake $(MINGW_CONFIGURE) \
 	  -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF $(if $(WERROR),-DWERROR=$(WERROR))
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target package-windows
 	mkdir -p $(BUILD) && cp $(WINDOWS_BUILD)/consolesuite-*-windows-x86_64.zip $(BUILD)/
