@@ -1,6 +1,7 @@
 # menustat on the data file, by turns with datamash computing the same five
-# figures, beside reading the file alone, on two cores, on 1, 2, 4 and all
-# cores, and on the awkward shapes.
+# figures, beside reading the file alone, on one core by turns with version
+# 1.2.1's, and on the awkward shapes. Its peak memory is the one on the whole
+# machine.
 echo
 echo "menustat: five figures of $count numbers, letters a to f typed"
 scratch=$(mktemp -d)
@@ -12,10 +13,7 @@ timed "menustat" "$scratch/letters.txt" "$scratch" "$build/menustat" \
 echo "  menustat / datamash: $(ratio "$seconds" "$seconds2")   (goal: at most 0.05)"
 menustat_peak=$peak
 timed "floor: reading the data file (cat)" /dev/null "$scratch" cat "$data"
-echo "  menustat peak memory: $menustat_peak KiB (goal: a few MiB, whatever the file's size)"
-timed "menustat on 2 cores" "$scratch/letters.txt" "$scratch" "${twoCores[@]}" "$build/menustat" \
-  -- "datamash on 2 cores" "$data" "$scratch" "${twoCores[@]}" "${datamash[@]}"
-echo "  on 2 cores, menustat / datamash: $(ratio "$seconds" "$seconds2")   (goal: at most 0.05)"
-scaling menustat "$scratch/letters.txt" "$scratch"
+echo "  menustat peak memory on $(nproc) cores: $menustat_peak KiB (goal: at most 8192 KiB, 8 MiB, whatever the file's size)"
+onOneCore menustat "$scratch/letters.txt" "$scratch"
 shapes menustat random.txt "$scratch/letters.txt"
 rm -rf "$scratch"

@@ -1,7 +1,7 @@
 # numrep on the data file, by turns with datamash computing the same figures,
 # beside a plain numeric sort, the floor of reading the file and writing a
-# report of its size, on two cores, on 1, 2, 4 and all cores, and on the
-# awkward shapes.
+# report of its size, on one core by turns with version 1.2.1's, and on the
+# awkward shapes. Its peak memory is the one on the whole machine.
 echo
 echo "numrep: report of $count numbers"
 scratch=$(mktemp -d)
@@ -22,11 +22,8 @@ rm -f "$scratch/floor.txt"
 echo "  numrep / datamash: $(ratio "$numrep_seconds" "$datamash_seconds")   (goal: at most 0.06)"
 echo "  numrep / sort -n:  $(ratio "$numrep_seconds" "$sort_seconds")"
 echo "  numrep / floor of its input and output: $(ratio "$numrep_seconds" "$read_seconds + $seconds")"
-budget=$(( (8 * count + 24 * 1024 * 1024) / 1024 ))
-echo "  numrep peak memory: $numrep_peak KiB ($(ratio "$(( numrep_peak * 1024 ))" "$count") bytes a value; goal: at most $budget KiB, 8 bytes a value + 24 MiB, the threads' buffers included)"
-timed "numrep on 2 cores" /dev/null "$scratch" "${twoCores[@]}" "$build/numrep" \
-  -- "datamash on 2 cores" "$data" "$scratch" "${twoCores[@]}" "${datamash[@]}"
-echo "  on 2 cores, numrep / datamash: $(ratio "$seconds" "$seconds2")   (goal: at most 0.06)"
-scaling numrep /dev/null "$scratch"
+budget=$(( (8 * count + 8 * 1024 * 1024) / 1024 ))
+echo "  numrep peak memory on $(nproc) cores: $numrep_peak KiB ($(ratio "$(( numrep_peak * 1024 ))" "$count") bytes a value; goal: at most $budget KiB, 8 bytes a value + 8 MiB)"
+onOneCore numrep /dev/null "$scratch"
 shapes numrep numrepin.txt /dev/null
 rm -rf "$scratch"
