@@ -31,6 +31,14 @@
 #include <system_error>
 #include <vector>
 
+// What readInput leaves in the count where it has none to give.
+constexpr std::int32_t notOpened = -1;
+constexpr std::int32_t tooMany = -2;  // more values than a 32-bit count holds
+
+bool readIntoMemory(std::vector<std::int32_t>& values, std::int32_t& count, std::int64_t& total,
+                    std::unique_ptr<std::int32_t[]>& sorted);
+const char* readingFailure(bool fitted, std::int32_t count);
+void giveBack(std::vector<std::int32_t>& values, std::unique_ptr<std::int32_t[]>& sorted);
 std::int64_t readInput(std::vector<std::int32_t>& values, std::int32_t& count);
 bool reserveForFile(const char* name, std::vector<std::int32_t>& values);
 bool roomToSpare(const std::vector<std::int32_t>& values);
@@ -78,7 +86,7 @@ int main(int argc, char* argv[])
     failWritesOverFileSizeLimit();
 
     std::vector<std::int32_t> values;
-    std::int32_t count = -1;  // readInput leaves it at -1 when it cannot open the data file
+    std::int32_t count = notOpened;
     std::int32_t average = 0;
     std::int32_t mode = 0;
     std::int32_t occurrences = 0;
@@ -96,30 +104,12 @@ int main(int argc, char* argv[])
 
     std::int64_t total = 0;
     std::unique_ptr<std::int32_t[]> sorted;
-    try {
-        const bool reserved = reserveForFile("numrepin.txt", values);
-        total = readInput(values, count);
-        if (count > 0)
-            sorted = makeSortedArray(count);
-        if (count > 0 && !sorted && reserved && roomToSpare(values)) {
-            // The list's room for as many numbers as the file could hold left
-            // none for the array. The values are read again into a list that
-            // grows as it reads, as they would have been with no room reserved.
-            std::vector<std::int32_t>().swap(values);
-            count = -1;
-            total = readInput(values, count);
-            if (count > 0)
-                sorted = makeSortedArray(count);
-        }
-        if (count > 0 && !sorted)
-            throw std::bad_alloc();
-    } catch (const std::bad_alloc&) {
-        return endWithMessage("Not enough memory to read numrepin.txt.  Program ending\n\n");
+    const bool fitted = readIntoMemory(values, count, total, sorted);
+    const char* failure = readingFailure(fitted, count);
+    if (failure) {
+        report.close();  // empty, and not held open through the pause
+        return endWithMessage(failure);
     }
-    if (count < 0)
-        return endWithMessage("Cannot open numrepin.txt.  Program ending\n\n");
-    if (count == 0)
-        return endWithMessage("No numbers could be read from numrepin.txt.  Program ending\n\n");
 
     // The quotient of a sum of 32-bit values by their count always fits in 32 bits.
     average = static_cast<std::int32_t>(total / count);
@@ -136,8 +126,10 @@ int main(int argc, char* argv[])
            << " times";
     report << "\n\n Total of " << count << " items in the array and vector";
     report << "\n\n\nProgram Over";
-    if (!closeReport(report, reportFile))
+    if (!closeReport(report, reportFile)) {
+        giveBack(values, sorted);  // not held through the pause
         return endWithMessage("Cannot write output.txt.  Program ending\n\n");
+    }
     return 0;
 }
 
@@ -165,6 +157,57 @@ void endLineAtEndOfInput()
         std::cout << std::endl;
 }
 
+// Reads the data file into `values` and makes the sorted array beside them,
+// as readInput leaves `count` and `total`; false where they do not fit in
+// memory, with all that they took given back.
+bool readIntoMemory(std::vector<std::int32_t>& values, std::int32_t& count, std::int64_t& total,
+                    std::unique_ptr<std::int32_t[]>& sorted)
+{
+    try {
+        const bool reserved = reserveForFile("numrepin.txt", values);
+        total = readInput(values, count);
+        if (count > 0)
+            sorted = makeSortedArray(count);
+        if (count > 0 && !sorted && reserved && roomToSpare(values)) {
+            // The list's room for as many numbers as the file could hold left
+            // none for the array. The values are read again into a list that
+            // grows as it reads, as they would have been with no room reserved.
+            std::vector<std::int32_t>().swap(values);
+            count = notOpened;
+            total = readInput(values, count);
+            if (count > 0)
+                sorted = makeSortedArray(count);
+        }
+        if (count != tooMany && (count <= 0 || sorted))
+            return true;
+    } catch (const std::bad_alloc&) {
+    }
+    giveBack(values, sorted);
+    return false;
+}
+
+// What main says where the reading gives it nothing to report; null where it does.
+const char* readingFailure(bool fitted, std::int32_t count)
+{
+    if (!fitted)
+        return "Not enough memory to read numrepin.txt.  Program ending\n\n";
+    if (count == notOpened)
+        return "Cannot open numrepin.txt.  Program ending\n\n";
+    if (count == 0)
+        return "No numbers could be read from numrepin.txt.  Program ending\n\n";
+    return nullptr;
+}
+
+// Gives the memory of the values and of the sorted array back at once.
+void giveBack(std::vector<std::int32_t>& values, std::unique_ptr<std::int32_t[]>& sorted)
+{
+    std::vector<std::int32_t>().swap(values);
+    sorted.reset();
+}
+
+// The values of numrepin.txt into `values`, their number into `count`, and
+// their sum returned. `count` stays notOpened where the file cannot be
+// opened, and is tooMany where it holds more values than a count can.
 std::int64_t readInput(std::vector<std::int32_t>& values, std::int32_t& count)
 {
     std::int64_t total = 0;
@@ -175,10 +218,9 @@ std::int64_t readInput(std::vector<std::int32_t>& values, std::int32_t& count)
         });
     if (!opened)
         return 0;
-    // Beyond this many values the count would not fit; treat it like running out of memory.
-    if (values.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
-        throw std::bad_alloc();
-    count = static_cast<std::int32_t>(values.size());
+    count = values.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())
+                ? tooMany
+                : static_cast<std::int32_t>(values.size());
     return total;
 }
 

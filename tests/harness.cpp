@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <linux/capability.h>
 #include <poll.h>
-#include <sched.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/mount.h>
@@ -126,14 +125,6 @@ bool hideDevices()
         signal(SIGXFSZ, SIG_IGN);
     for (int fd : options.closed)
         close(fd);
-    if (!options.processors.empty()) {
-        cpu_set_t set;
-        CPU_ZERO(&set);
-        for (int processor : options.processors)
-            CPU_SET(processor, &set);
-        if (sched_setaffinity(0, sizeof set, &set) != 0)
-            _exit(126);
-    }
     if (options.creationMask >= 0)
         umask(static_cast<mode_t>(options.creationMask));
     if (dropsPermissionOverride(options) &&
@@ -237,26 +228,6 @@ std::string withoutCarriageReturns(std::string text)
 }
 
 }  // namespace
-
-std::vector<int> processorCounts()
-{
-    if (CONSOLESUITE_PROGRAMS_ON_ONE_PROCESSOR)
-        return {1};
-    return {1, 2, 3, 5};
-}
-
-Options onProcessors(int count)
-{
-    Options options;
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) != 0)
-        fail("sched_getaffinity");
-    for (int processor = 0; processor < CPU_SETSIZE && std::ssize(options.processors) < count;
-         ++processor)
-        if (CPU_ISSET(processor, &set))
-            options.processors.push_back(processor);
-    return options;
-}
 
 Result run(const std::string& program, const Files& files, const std::string& typed,
            const Options& options)
@@ -516,13 +487,40 @@ int threadsWhenWaiting(const std::string& program, const Files& files, const std
     return terminal.threads();
 }
 
+int threadsOfOneThread()
+{
+    // qemu-user runs a thread of its own, for its read-copy-update work,
+    // beside each program's.
+    return *CONSOLESUITE_EMULATOR == '\0' ? 1 : 2;
+}
+
 int Terminal::threads() const
+{
+    return static_cast<int>(statusValue("Threads:"));
+}
+
+long Terminal::residentKiB() const
+{
+    return statusValue("VmRSS:");
+}
+
+// The number after `field` in the program's /proc status; 0 where there is none.
+long Terminal::statusValue(const std::string& field) const
 {
     std::ifstream file("/proc/" + std::to_string(pid_) + "/status");
     for (std::string line; std::getline(file, line);)
-        if (line.rfind("Threads:", 0) == 0)
-            return std::stoi(line.substr(8));
+        if (line.rfind(field, 0) == 0)
+            return std::stol(line.substr(field.size()));
     return 0;
+}
+
+std::vector<std::string> Terminal::openFiles() const
+{
+    std::vector<std::string> files;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid_) + "/fd", error))
+        files.push_back(fs::read_symlink(entry.path(), error).string());
+    return files;
 }
 
 bool Terminal::exited(double seconds)

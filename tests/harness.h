@@ -40,9 +40,6 @@ struct Options {
     // Permissions count for the program even where the tests run as root:
     // it starts without root's power to override them.
     bool permissionsCount = false;
-    // The processors the program may run on, by number, as `taskset -c`
-    // gives them; empty keeps those of the tests.
-    std::vector<int> processors;
     // The program runs in a mount namespace of its own whose /dev is an empty
     // folder, as in a bare chroot or a container: not even /dev/null can be
     // opened. Needs what devicesCannotBeHidden() checks.
@@ -66,18 +63,6 @@ struct Result {
 // input comes after the last byte).
 Result run(const std::string& program, const Files& files, const std::string& typed,
            const Options& options = {});
-
-// The numbers of processors that the tables of the data-file readers run on:
-// one, where the readers start no thread, and more, where they cut the file
-// into chunks of an even and an odd number of them. One alone where the
-// programs are made to run on one processor whatever they are given (make
-// check-cross ARCH=i386 does, see scripts/check-cross): more would only
-// repeat it.
-std::vector<int> processorCounts();
-
-// Options that let the program run on the first `count` of the processors
-// the tests may run on, or on all of them where there are fewer.
-Options onProcessors(int count);
 
 // Empty where the programs run natively. Where they run under an emulator
 // (qemu-user, as make check-cross runs them), the reason that a test of this
@@ -108,6 +93,9 @@ std::string devicesCannotBeHidden();
 // does not come to that.
 int threadsWhenWaiting(const std::string& program, const Files& files, const std::string& text,
                        const Options& options = {});
+// The threads that a program of one thread runs, as threadsWhenWaiting
+// counts them: the emulator's own too, where the programs run under one.
+int threadsOfOneThread();
 
 // A program running at a pseudo-terminal, driven like a person at a console.
 // Output post-processing is off, so the screen holds the program's bytes as
@@ -131,6 +119,10 @@ class Terminal {
     // The threads the program runs now, any of a sanitizer's or an
     // emulator's own among them; 0 once it has ended.
     int threads() const;
+    // The program's memory that is in use now, in KiB (its resident set).
+    long residentKiB() const;
+    // What the program's open descriptors refer to: files by their paths.
+    std::vector<std::string> openFiles() const;
     // Waits for the program to end; true if it did within the time.
     bool exited(double seconds = 5);
     int status() const
@@ -143,6 +135,7 @@ class Terminal {
     }
 
   private:
+    long statusValue(const std::string& field) const;
     void drain(int waitMillis);
     bool reap(bool block);
 

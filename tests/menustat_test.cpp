@@ -25,16 +25,6 @@ harness::Files randomTxt(const std::string& data)
     return {{"random.txt", data}};
 }
 
-// The sessions give the same output whether the file is read on one
-// processor or cut into chunks for several.
-void expectSessionsOnEveryProcessorCount(const std::vector<harness::Session>& sessions)
-{
-    for (int processors : harness::processorCounts()) {
-        SCOPED_TRACE(std::to_string(processors) + " processors");
-        harness::expectSessions(PROGRAM, sessions, harness::onProcessors(processors));
-    }
-}
-
 TEST(MenustatDialogue, AnswersEachLetterFromTheFiguresRead)
 {
     struct Row {
@@ -86,7 +76,7 @@ TEST(MenustatDialogue, AnswersEachLetterFromTheFiguresRead)
     std::vector<harness::Session> sessions;
     for (const auto& row : rows)
         sessions.push_back({row.name, row.typed, dialogue(row.answers), randomTxt(row.data)});
-    expectSessionsOnEveryProcessorCount(sessions);
+    harness::expectSessions(PROGRAM, sessions);
 }
 
 TEST(MenustatDialogue, EndsAtOnceWhenThereAreNoFiguresToGive)
@@ -110,7 +100,7 @@ TEST(MenustatDialogue, EndsAtOnceWhenThereAreNoFiguresToGive)
     for (const auto& row : rows)
         sessions.push_back(
             {row.name, "a\nf\n", row.out, row.data ? randomTxt(*row.data) : harness::Files{}});
-    expectSessionsOnEveryProcessorCount(sessions);
+    harness::expectSessions(PROGRAM, sessions);
 }
 
 // Many signed numbers of every length, so that numbers and signs fall across
@@ -147,7 +137,7 @@ TEST(MenustatReading, AgreesWithStreamExtraction)
             {"data file " + std::to_string(i) + (text.size() < 4096 ? ": " + text : ""), "abcdef\n",
              values.empty() ? noNumbers : dialogue(answersFor(values)), randomTxt(text)});
     }
-    expectSessionsOnEveryProcessorCount(sessions);
+    harness::expectSessions(PROGRAM, sessions);
 }
 
 TEST(MenustatTerminal, ShowsEachPromptBeforeWaitingAndFAloneWaitsAtThePause)
@@ -167,20 +157,15 @@ TEST(MenustatTerminal, ShowsEachPromptBeforeWaitingAndFAloneWaitsAtThePause)
     harness::expectWaitsForEnter(t);
 }
 
-// The threads that read random.txt are ended before the menu, which may wait
-// as long as the user likes: as many threads run then as on one processor,
-// where none is started.
-TEST(MenustatTerminal, NoThreadButItsOwnWaitsWithTheMenu)
+// menustat runs as one thread, whatever the machine's processors: with the
+// menu, which may wait as long as the user likes, it runs no other.
+TEST(MenustatTerminal, OneThreadWaitsWithTheMenu)
 {
     if (auto why = harness::unavailable(harness::Need::terminal); !why.empty())
         GTEST_SKIP() << why;
-#ifdef SANITIZED
-    GTEST_SKIP() << "a sanitizer's runtime starts a thread of its own beside the program's first";
-#endif
-    const auto files = randomTxt("4 -2 9\n");
-    const std::string prompt = "Enter your choice -->  ";
-    EXPECT_EQ(harness::threadsWhenWaiting(PROGRAM, files, prompt),
-              harness::threadsWhenWaiting(PROGRAM, files, prompt, harness::onProcessors(1)));
+    EXPECT_EQ(
+        harness::threadsWhenWaiting(PROGRAM, randomTxt("4 -2 9\n"), "Enter your choice -->  "),
+        harness::threadsOfOneThread());
 }
 
 TEST(MenustatTerminal, FWithMoreOnItsLineEndsWithoutWaiting)

@@ -94,13 +94,12 @@ TEST(NumrepReport, Figures)
         {"-2147483648 -2147483648 -2147483647 -2147483647", -2147483647, -2147483647, INT32_MIN, 2},
         {"-2147483648 -2147483648", INT32_MIN, INT32_MIN, INT32_MIN, 2},
     };
-    for (int processors : harness::processorCounts())
-        for (const auto& row : rows) {
-            SCOPED_TRACE(row.data + " on " + std::to_string(processors) + " processors");
-            auto run = runWithData(row.data, harness::onProcessors(processors));
-            Values values = datafiles::referenceRead(row.data);
-            expectReport(run, report(values, row.average, row.median, row.mode, row.occurrences));
-        }
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.data);
+        Values values = datafiles::referenceRead(row.data);
+        expectReport(runWithData(row.data),
+                     report(values, row.average, row.median, row.mode, row.occurrences));
+    }
 }
 
 TEST(NumrepReading, StopsWhereNoNumberStands)
@@ -140,12 +139,10 @@ TEST(NumrepReading, StopsWhereNoNumberStands)
          {11, 12, 13,  14,  15,  16,  17,  18,  19,  20,  21,  22,  23,
           24, 25, -26, -27, -28, -29, -30, -31, -32, -33, -34, -35, -36}},
     };
-    for (int processors : harness::processorCounts())
-        for (const auto& row : rows) {
-            SCOPED_TRACE(row.data + " on " + std::to_string(processors) + " processors");
-            expectReport(runWithData(row.data, harness::onProcessors(processors)),
-                         referenceReport(row.values));
-        }
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.data);
+        expectReport(runWithData(row.data), referenceReport(row.values));
+    }
 }
 
 TEST(NumrepReading, AgreesWithStreamExtractionOnRandomFiles)
@@ -156,38 +153,29 @@ TEST(NumrepReading, AgreesWithStreamExtractionOnRandomFiles)
         Values values = datafiles::referenceRead(data);
         if (values.empty())
             continue;
-        for (int processors : harness::processorCounts()) {
-            SCOPED_TRACE("file " + std::to_string(i) + " on " + std::to_string(processors) +
-                         " processors: " + data);
-            auto run = runWithData(data, harness::onProcessors(processors));
-            ASSERT_EQ(run.files.at("output.txt"), referenceReport(values));
-        }
+        SCOPED_TRACE("file " + std::to_string(i) + ": " + data);
+        ASSERT_EQ(runWithData(data).files.at("output.txt"), referenceReport(values));
     }
 }
 
-// The report of a long data file, read as `values`, is written whole on each
-// number of processors.
-void expectLongReportOnEachProcessorCount(const std::string& data, const Values& values)
+// The report of a long data file, read as `values`, is written whole.
+void expectLongReport(const std::string& data, const Values& values)
 {
-    for (int processors : harness::processorCounts()) {
-        SCOPED_TRACE(std::to_string(processors) + " processors");
-        auto run = runWithData(data, harness::onProcessors(processors));
-        harness::expectEndedCleanly(run);
-        EXPECT_TRUE(run.files.at("output.txt") ==
-                    referenceReport(values));  // too long to print a diff
-    }
+    auto run = runWithData(data);
+    harness::expectEndedCleanly(run);
+    EXPECT_TRUE(run.files.at("output.txt") == referenceReport(values));  // too long to print a diff
 }
 
-// Two million one-digit numbers: each thread's chunk of the file holds more
-// numbers than one block of the memory that the chunks' numbers are kept in.
-TEST(NumrepReading, ChunksOfManyNumbersKeepTheirOrder)
+// Two million one-digit numbers: they cross many read blocks, and their
+// report fills the write buffer many times over.
+TEST(NumrepReading, ManyShortNumbersKeepTheirOrder)
 {
     std::mt19937 random(20261225);
     std::string data;
     for (int i = 0; i < 2000000; ++i)
         data += {static_cast<char>('0' + random() % 10), '\n'};
     const auto values = datafiles::referenceRead(data);
-    expectLongReportOnEachProcessorCount(data, values);
+    expectLongReport(data, values);
 }
 
 TEST(NumrepReading, NumbersCutByTheReadBlocksAreWhole)
@@ -200,7 +188,7 @@ TEST(NumrepReading, NumbersCutByTheReadBlocksAreWhole)
                 std::string(i % 5, '0') + std::to_string(std::int64_t{i} * 7919 % 100003);
     auto values = datafiles::referenceRead(data);
     ASSERT_EQ(values.size(), 400000u);
-    expectLongReportOnEachProcessorCount(data, values);
+    expectLongReport(data, values);
 }
 
 std::string asData(const Values& values)
@@ -274,13 +262,12 @@ TEST(NumrepSort, EveryPathAgreesWithTheReference)
             cases.emplace_back(
                 row.path + ", " + (extreme == row.largest ? "largest" : "smallest") + " second",
                 forSortPath(row.count, row.low, row.spread, row.equal, row.lone, extreme));
-    for (int processors : harness::processorCounts())
-        for (const auto& [name, values] : cases) {
-            SCOPED_TRACE(name + " on " + std::to_string(processors) + " processors");
-            auto run = runWithData(asData(values), harness::onProcessors(processors));
-            harness::expectEndedCleanly(run);
-            EXPECT_TRUE(run.files.at("output.txt") == referenceReport(values));
-        }
+    for (const auto& [name, values] : cases) {
+        SCOPED_TRACE(name);
+        auto run = runWithData(asData(values));
+        harness::expectEndedCleanly(run);
+        EXPECT_TRUE(run.files.at("output.txt") == referenceReport(values));
+    }
 }
 
 void makeOutputAFolder(const std::filesystem::path& folder)
@@ -563,20 +550,52 @@ TEST(NumrepTerminal, MissingFilePauseWaitsForEnter)
     harness::expectWaitsForEnter(terminal);
 }
 
-// The threads that read the data file are ended before the pause, which may
-// last as long as the user likes: as many threads run then as on one
-// processor, where none is started.
-TEST(NumrepTerminal, NoThreadButItsOwnWaitsAtThePause)
+// A pause may last as long as the user likes: numrep holds neither the
+// report nor the memory of the values it read through it.
+TEST(NumrepTerminal, HoldsNeitherTheReportNorTheValuesAtThePause)
 {
     if (auto why = harness::unavailable(harness::Need::terminal); !why.empty())
         GTEST_SKIP() << why;
-#ifdef SANITIZED
-    GTEST_SKIP() << "a sanitizer's runtime starts a thread of its own beside the program's first";
+    std::string millionsOfValues;
+    for (int i = 0; i < 4000000; ++i)
+        millionsOfValues += "1 ";
+    struct Row {
+        std::string name;
+        harness::Files files;
+        harness::Options options;
+        std::string message;
+    };
+    const Row rows[] = {
+        {"no data file", {}, {}, cannotOpenData},
+        {"no numbers", {{"numrepin.txt", "abc 5"}}, {}, noNumbers},
+        {"a report of millions of values over the file size limit",
+         {{"numrepin.txt", millionsOfValues}},
+         fileSizeLimit(64 << 10),
+         cannotWriteOutput},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        harness::Terminal terminal(PROGRAM, row.files, row.options);
+        ASSERT_TRUE(terminal.waitFor(row.message + pause));
+        ASSERT_TRUE(terminal.waitingForInput());
+        for (const std::string& file : terminal.openFiles())
+            EXPECT_NE(std::filesystem::path(file).filename(), "output.txt");
+#ifndef SANITIZED  // a sanitizer keeps freed memory a while, to catch its later use
+        EXPECT_LT(terminal.residentKiB(), 8 << 10) << "the values took 32 MiB";
 #endif
-    const harness::Files files = {{"numrepin.txt", "abc 5"}};
-    EXPECT_EQ(
-        harness::threadsWhenWaiting(PROGRAM, files, noNumbers + pause),
-        harness::threadsWhenWaiting(PROGRAM, files, noNumbers + pause, harness::onProcessors(1)));
+        terminal.type("\n");
+        EXPECT_TRUE(terminal.exited());
+    }
+}
+
+// numrep runs as one thread, whatever the machine's processors: at the
+// pause, which may last as long as the user likes, it runs no other.
+TEST(NumrepTerminal, OneThreadWaitsAtThePause)
+{
+    if (auto why = harness::unavailable(harness::Need::terminal); !why.empty())
+        GTEST_SKIP() << why;
+    EXPECT_EQ(harness::threadsWhenWaiting(PROGRAM, {{"numrepin.txt", "abc 5"}}, noNumbers + pause),
+              harness::threadsOfOneThread());
 }
 
 }  // namespace
