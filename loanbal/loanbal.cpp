@@ -262,26 +262,26 @@ void powerBound(std::uint64_t mantissa, std::int64_t scale, std::int32_t count,
     }
 }
 
-// base to the power exponent, correctly rounded and the same on every
+// base to the power count, correctly rounded and the same on every
 // processor: the C library's pow may differ in the last bit from one processor
 // to the next. The power is bounded from below and from above in whole
 // numbers, in ever more digits, until both bounds round to the same double; a
 // power that lies exactly halfway between two doubles has few enough bits to
 // be found exactly.
-double wholePower(double base, std::int32_t exponent)
+double wholePower(double base, std::int32_t count)
 {
     if (base == 0 || !std::isfinite(base))
-        return std::pow(base, exponent);  // 0, 1, infinity or not a number, exactly
+        return std::pow(base, count);  // 0, 1, infinity or not a number, exactly
     int shift = 0;
     double fraction = std::frexp(std::abs(base), &shift);
     auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-    double sign = base < 0 && exponent % 2 != 0 ? -1 : 1;
+    double sign = base < 0 && count % 2 != 0 ? -1 : 1;
     std::vector<std::uint32_t> boundDigits;
     std::int64_t boundExponent = 0;
     for (std::size_t digitCount = 2;; digitCount *= 2) {
-        powerBound(mantissa, shift - 53, exponent, digitCount, false, boundDigits, boundExponent);
+        powerBound(mantissa, shift - 53, count, digitCount, false, boundDigits, boundExponent);
         double below = nearestDouble(boundDigits, boundExponent);
-        powerBound(mantissa, shift - 53, exponent, digitCount, true, boundDigits, boundExponent);
+        powerBound(mantissa, shift - 53, count, digitCount, true, boundDigits, boundExponent);
         double above = nearestDouble(boundDigits, boundExponent);
         if (below == above)
             return sign * below;
