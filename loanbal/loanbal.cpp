@@ -109,33 +109,30 @@ double stored(double value)
     return inMemory;
 }
 
-// A positive real as a whole number times 2 to the power exponent. The whole
-// number has a fixed count of 32-bit digits, lowest first, and its top bit set.
-struct Wide {
-    std::vector<std::uint32_t> digits;
-    std::int64_t exponent;
-};
+// A wide number is a positive real, a whole number times 2 to the power
+// exponent: its digits, a fixed count of 32-bit digits, lowest first, with the
+// top bit set, and the exponent, held side by side.
 
-// topBits * 2^exponent, topBits having its top bit set, in `digits` digits.
-Wide widened(std::uint64_t topBits, std::int64_t exponent, std::size_t digits)
+// topBits * 2^scale, topBits having its top bit set, in digitCount digits.
+void widened(std::uint64_t topBits, std::int64_t scale, std::size_t digitCount,
+             std::vector<std::uint32_t>& digits, std::int64_t& exponent)
 {
-    Wide wide{std::vector<std::uint32_t>(digits),
-              exponent - 32 * static_cast<std::int64_t>(digits - 2)};
-    wide.digits[digits - 1] = static_cast<std::uint32_t>(topBits >> 32);
-    wide.digits[digits - 2] = static_cast<std::uint32_t>(topBits);
-    return wide;
+    digits.assign(digitCount, 0);
+    digits[digitCount - 1] = static_cast<std::uint32_t>(topBits >> 32);
+    digits[digitCount - 2] = static_cast<std::uint32_t>(topBits);
+    exponent = scale - 32 * static_cast<std::int64_t>(digitCount - 2);
 }
 
 // One more in the last digit: what was cut off, counted upward.
-void addOne(Wide& x)
+void addOne(std::vector<std::uint32_t>& digits, std::int64_t& exponent)
 {
-    for (auto& digit : x.digits) {
+    for (auto& digit : digits) {
         digit += 1;
         if (digit != 0)  // no carry into the next digit
             return;
     }
-    x.digits.back() = std::uint32_t{1} << 31;  // 2^(32 digits) is 2^(32 digits - 1) times 2
-    ++x.exponent;
+    digits.back() = std::uint32_t{1} << 31;  // 2^(32 digits) is 2^(32 digits - 1) times 2
+    ++exponent;
 }
 
 void doubleDigits(std::vector<std::uint32_t>& digits)
@@ -148,127 +145,144 @@ void doubleDigits(std::vector<std::uint32_t>& digits)
     }
 }
 
-// x * y in as many digits as each has: what is cut off is dropped, or where
-// `upward` counted as one more in the last digit.
-Wide multiplied(const Wide& x, const Wide& y, bool upward)
+// The wide number times a factor of as many digits, or times itself to
+// square it: what is cut off is dropped, or where `upward` counted as one more
+// in the last digit.
+void multiplyBy(std::vector<std::uint32_t>& digits, std::int64_t& exponent,
+                const std::vector<std::uint32_t>& factorDigits, std::int64_t factorExponent,
+                bool upward)
 {
-    std::size_t count = x.digits.size();
+    std::size_t count = digits.size();
     std::vector<std::uint32_t> product(2 * count);
     for (std::size_t i = 0; i < count; ++i) {
         std::uint64_t carry = 0;
         for (std::size_t j = 0; j < count; ++j) {
-            carry += std::uint64_t{x.digits[i]} * y.digits[j] + product[i + j];
+            carry += std::uint64_t{digits[i]} * factorDigits[j] + product[i + j];
             product[i + j] = static_cast<std::uint32_t>(carry);
             carry >>= 32;
         }
         product[i + count] = static_cast<std::uint32_t>(carry);
     }
-    std::int64_t exponent = x.exponent + y.exponent + 32 * static_cast<std::int64_t>(count);
+    exponent += factorExponent + 32 * static_cast<std::int64_t>(count);
     if (product.back() >> 31 == 0) {  // the factors' top bits make the top bit or the next
         doubleDigits(product);
         --exponent;
     }
     auto kept = product.begin() + static_cast<std::ptrdiff_t>(count);
     bool cut = std::any_of(product.begin(), kept, [](std::uint32_t digit) { return digit != 0; });
-    Wide result{std::vector<std::uint32_t>(kept, product.end()), exponent};
+    digits.assign(kept, product.end());
     if (upward && cut)
-        addOne(result);
-    return result;
+        addOne(digits, exponent);
 }
 
-// 1 / (mantissa * 2^exponent), the mantissa in [2^52, 2^53), cut off or,
-// where `upward`, counted one more in the last digit.
-Wide reciprocal(std::uint64_t mantissa, std::int64_t exponent, std::size_t digits, bool upward)
+// 1 / (mantissa * 2^scale), the mantissa in [2^52, 2^53), cut off or, where
+// `upward`, counted one more in the last digit.
+void reciprocal(std::uint64_t mantissa, std::int64_t scale, std::size_t digitCount, bool upward,
+                std::vector<std::uint32_t>& digits, std::int64_t& exponent)
 {
     constexpr std::uint64_t one = std::uint64_t{1} << 52;
-    if (mantissa == one)
-        return widened(std::uint64_t{1} << 63, -115 - exponent, digits);
+    if (mantissa == one) {
+        widened(std::uint64_t{1} << 63, -115 - scale, digitCount, digits, exponent);
+        return;
+    }
     // 2^52 / mantissa in binary, one bit at a time, the first of them 1. The
     // remainder is never zero: the mantissa has an odd factor above 1.
-    Wide quotient{std::vector<std::uint32_t>(digits),
-                  -52 - exponent - 32 * static_cast<std::int64_t>(digits)};
+    digits.assign(digitCount, 0);
+    exponent = -52 - scale - 32 * static_cast<std::int64_t>(digitCount);
     std::uint64_t remainder = one;
-    for (std::size_t bit = 32 * digits; bit-- > 0;) {
+    for (std::size_t bit = 32 * digitCount; bit-- > 0;) {
         remainder *= 2;
         if (remainder >= mantissa) {
             remainder -= mantissa;
-            quotient.digits[bit / 32] |= std::uint32_t{1} << (bit % 32);
+            digits[bit / 32] |= std::uint32_t{1} << (bit % 32);
         }
     }
     if (upward)
-        addOne(quotient);
-    return quotient;
+        addOne(digits, exponent);
 }
 
-Wide raised(Wide base, std::uint32_t count, bool upward)
+// The wide number to the power count, each product rounded as `upward` says.
+void raise(std::vector<std::uint32_t>& digits, std::int64_t& exponent, std::uint32_t count,
+           bool upward)
 {
-    Wide power = widened(std::uint64_t{1} << 63, -63, base.digits.size());  // one
+    std::vector<std::uint32_t> baseDigits = digits;
+    std::int64_t baseExponent = exponent;
+    widened(std::uint64_t{1} << 63, -63, baseDigits.size(), digits, exponent);  // one
     for (; count > 0; count /= 2) {
         if (count % 2 == 1)
-            power = multiplied(power, base, upward);
+            multiplyBy(digits, exponent, baseDigits, baseExponent, upward);
         if (count > 1)
-            base = multiplied(base, base, upward);
+            multiplyBy(baseDigits, baseExponent, baseDigits, baseExponent, upward);
     }
-    return power;
 }
 
-bool bitOf(const Wide& x, std::int64_t bit)
+bool bitOf(const std::vector<std::uint32_t>& digits, std::int64_t bit)
 {
-    return (x.digits[static_cast<std::size_t>(bit / 32)] >> (bit % 32)) % 2 == 1;
+    return (digits[static_cast<std::size_t>(bit / 32)] >> (bit % 32)) % 2 == 1;
 }
 
-// x rounded once to the nearest double, ties to even: to 53 bits, or to the
-// grid of the subnormal doubles, 2^-1074, below 2^-1022.
-double nearestDouble(const Wide& x)
+// The wide number rounded once to the nearest double, ties to even: to 53
+// bits, or to the grid of the subnormal doubles, 2^-1074, below 2^-1022.
+double nearestDouble(const std::vector<std::uint32_t>& digits, std::int64_t exponent)
 {
-    const auto bits = 32 * static_cast<std::int64_t>(x.digits.size());
-    std::int64_t top = x.exponent + bits;  // x lies in [2^(top - 1), 2^top)
+    const auto bits = 32 * static_cast<std::int64_t>(digits.size());
+    std::int64_t top = exponent + bits;  // the number lies in [2^(top - 1), 2^top)
     if (top > 1024)
         return std::numeric_limits<double>::infinity();
     std::int64_t grid = std::max<std::int64_t>(top - 53, -1074);
-    std::int64_t cut = grid - x.exponent;  // bits below the grid, at least 11
-    if (cut > bits)                        // below half the smallest subnormal
+    std::int64_t cut = grid - exponent;  // bits below the grid, at least 11
+    if (cut > bits)                      // below half the smallest subnormal
         return 0;
     std::uint64_t kept = 0;
     for (std::int64_t bit = bits - 1; bit >= cut; --bit)
-        kept = 2 * kept + (bitOf(x, bit) ? 1 : 0);
+        kept = 2 * kept + (bitOf(digits, bit) ? 1 : 0);
     bool rest = false;
     for (std::int64_t bit = 0; bit < cut - 1; ++bit)
-        rest = rest || bitOf(x, bit);
-    if (bitOf(x, cut - 1) && (rest || kept % 2 == 1))
+        rest = rest || bitOf(digits, bit);
+    if (bitOf(digits, cut - 1) && (rest || kept % 2 == 1))
         ++kept;
     // kept * 2^grid is a double, or beyond the largest one: ldexp is exact.
     return stored(std::ldexp(static_cast<double>(kept), static_cast<int>(grid)));
 }
 
-// (mantissa * 2^exponent)^count, every step cut off, or where `upward`
-// rounded up, so that it bounds the power from below or from above.
-Wide powerBound(std::uint64_t mantissa, std::int64_t exponent, std::int32_t count,
-                std::size_t digits, bool upward)
+// (mantissa * 2^scale)^count in digitCount digits, every step cut off, or
+// where `upward` rounded up, so that it bounds the power from below or from
+// above.
+void powerBound(std::uint64_t mantissa, std::int64_t scale, std::int32_t count,
+                std::size_t digitCount, bool upward, std::vector<std::uint32_t>& digits,
+                std::int64_t& exponent)
 {
     auto magnitude = static_cast<std::uint32_t>(count);
-    if (count >= 0)
-        return raised(widened(mantissa << 11, exponent - 11, digits), magnitude, upward);
-    return raised(reciprocal(mantissa, exponent, digits, upward), 0 - magnitude, upward);
+    if (count >= 0) {
+        widened(mantissa << 11, scale - 11, digitCount, digits, exponent);
+        raise(digits, exponent, magnitude, upward);
+    } else {
+        reciprocal(mantissa, scale, digitCount, upward, digits, exponent);
+        raise(digits, exponent, 0 - magnitude, upward);
+    }
 }
 
-// base to the power exponent, correctly rounded and the same on every
+// base to the power count, correctly rounded and the same on every
 // processor: the C library's pow may differ in the last bit from one processor
 // to the next. The power is bounded from below and from above in whole
 // numbers, in ever more digits, until both bounds round to the same double; a
 // power that lies exactly halfway between two doubles has few enough bits to
 // be found exactly.
-double wholePower(double base, std::int32_t exponent)
+double wholePower(double base, std::int32_t count)
 {
     if (base == 0 || !std::isfinite(base))
-        return std::pow(base, exponent);  // 0, 1, infinity or not a number, exactly
+        return std::pow(base, count);  // 0, 1, infinity or not a number, exactly
     int shift = 0;
     double fraction = std::frexp(std::abs(base), &shift);
     auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-    double sign = base < 0 && exponent % 2 != 0 ? -1 : 1;
-    for (std::size_t digits = 2;; digits *= 2) {
-        double below = nearestDouble(powerBound(mantissa, shift - 53, exponent, digits, false));
-        double above = nearestDouble(powerBound(mantissa, shift - 53, exponent, digits, true));
+    double sign = base < 0 && count % 2 != 0 ? -1 : 1;
+    std::vector<std::uint32_t> boundDigits;
+    std::int64_t boundExponent = 0;
+    for (std::size_t digitCount = 2;; digitCount *= 2) {
+        powerBound(mantissa, shift - 53, count, digitCount, false, boundDigits, boundExponent);
+        double below = nearestDouble(boundDigits, boundExponent);
+        powerBound(mantissa, shift - 53, count, digitCount, true, boundDigits, boundExponent);
+        double above = nearestDouble(boundDigits, boundExponent);
         if (below == above)
             return sign * below;
     }

@@ -211,6 +211,9 @@ TEST(LoanbalBalance, GrowthIsTheCorrectlyRoundedPower)
         {"subnormal growths", -100000, 100000, -1031, -1022},
         {"the smallest normal growths", 1, 100000, -1022, -960},
         {"the largest growths", 1, 1000, 1000, 1023.9},
+        // Few enough steps that two digits already settle the power: there a
+        // reciprocal not counted upward leaves the bound from above too low.
+        {"negative counts down to -1000", -1000, -1, -60, 60},
     };
     std::mt19937_64 random(22);
     std::vector<harness::Session> sessions;

@@ -123,8 +123,8 @@ TEST(NumrepReading, StopsWhereNoNumberStands)
         {"1 -2147483649 1", {1}},
         {"1 " + std::string(1000, '0') + "2 99999999999999999999 5", {1, 2}},
         {std::string("4 \0 5", 5), {4}},
-        // Cut into chunks of a few bytes: a number longer than a chunk, one
-        // cut by a chunk's edge, and a bad token in a later chunk than good numbers.
+        // Numbers longer than the sixteen bytes the reader first looks at,
+        // every length with both signs, and a bad token after a full line.
         {"7 " + std::string(300, '0') + "123456789 -" + std::string(200, '0') + "42 5",
          {7, 123456789, -42, 5}},
         {"1 22 333 4444 55555 666666 7777777 88888888 999999999 -1 -22 -333 -4444",
