@@ -30,8 +30,9 @@ TEST_NEEDS = $(GTEST_HEADER):libgtest-dev $(MPFR_HEADER):libmpfr-dev groff:groff
   localedef:libc-bin /usr/share/i18n/locales/de_DE:locales
 PACKAGE_NEEDS = dpkg-shlibdeps:dpkg-dev file:file
 # The Windows builds take Debian's default MinGW-w64 compiler,
-# x86_64-w64-mingw32-g++ (of Win32 threads), or with MINGW_THREADS=posix (or
-# win32) the one of that name's ending; each builds into a folder of its own.
+# x86_64-w64-mingw32-g++ (of Win32 threads), or, with MINGW_THREADS=posix
+# (or win32), x86_64-w64-mingw32-g++-posix (or -win32), each in build
+# folders of its own.
 MINGW_THREADS ?=
 MINGW_CXX  = x86_64-w64-mingw32-g++$(if $(MINGW_THREADS),-$(MINGW_THREADS))
 MINGW_NEEDS = $(MINGW_CXX):g++-mingw-w64-x86-64-$(or $(MINGW_THREADS),win32)
@@ -128,7 +129,7 @@ CROSS_NEEDS  = $(or $(CROSS_NEEDS_$(ARCH)),$(word 1,$(CROSS))-g++:g++-$(word 1,$
   qemu-$(word 2,$(CROSS))-static:qemu-user-static)
 CROSS_BUILD ?= build-cross-$(ARCH)$(if $(and $(filter windows,$(ARCH)),$(MINGW_THREADS)),-$(MINGW_THREADS))
 
-check-cross: ## run the tests against the programs built for ARCH (s390x, arm64, armhf, i386 under qemu-user; windows under wine, MINGW_THREADS=posix for the -posix compiler)
+check-cross: ## run the tests against the programs built for ARCH (s390x, arm64, armhf, i386 under qemu-user; windows under wine; MINGW_THREADS=posix: with the -posix compiler)
 	$(ENSURE) $(BUILD_NEEDS) $(TEST_NEEDS) $(PACKAGE_NEEDS)
 	$(ENSURE) $(CROSS_NEEDS)
 	bash scripts/check-cross $(ARCH) $(CROSS) $(CROSS_BUILD) $(JOBS) $(if $(filter windows,$(ARCH)),$(MINGW_CONFIGURE))
