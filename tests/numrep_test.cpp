@@ -633,6 +633,9 @@ TEST(NumrepTerminal, HoldsNeitherTheReportNorTheValuesAtThePause)
          fileSizeLimit(64 << 10),
          cannotWriteOutput},
     };
+    // The memory held at the pause with nothing read, the first row's, is the
+    // floor: under an emulator, the emulator's own memory is counted too.
+    long floorKiB = -1;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         harness::Terminal terminal(PROGRAM, row.files, row.options);
@@ -640,8 +643,10 @@ TEST(NumrepTerminal, HoldsNeitherTheReportNorTheValuesAtThePause)
         ASSERT_TRUE(terminal.waitingForInput());
         for (const std::string& file : terminal.openFiles())
             EXPECT_NE(std::filesystem::path(file).filename(), "output.txt");
+        if (floorKiB < 0)
+            floorKiB = terminal.residentKiB();
 #ifndef SANITIZED  // a sanitizer keeps freed memory a while, to catch its later use
-        EXPECT_LT(terminal.residentKiB(), 8 << 10) << "the values took 32 MiB";
+        EXPECT_LT(terminal.residentKiB(), floorKiB + (8 << 10)) << "the values took 32 MiB";
 #endif
         terminal.type("\n");
         EXPECT_TRUE(terminal.exited());
