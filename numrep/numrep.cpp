@@ -52,8 +52,12 @@ const char* pastLeadingZeros(const char* digits);
 int takeDigits(const char* p, std::int64_t& value);
 std::uint64_t nonDigitBytes(std::uint64_t bytes);
 std::uint64_t valueOfFirstDigits(std::uint64_t bytes, int count);
-void copy(const std::vector<std::int32_t>& values, std::int32_t* array);
-void sort(std::int32_t* array, std::int32_t count);
+void copy(const std::vector<std::int32_t>& values, std::int32_t* array, std::int32_t& smallest,
+          std::int32_t& largest);
+void sort(std::int32_t* array, std::int32_t count, std::int32_t smallest, std::int32_t largest);
+void sortRange(std::int32_t* first, std::int32_t* last);
+void sortRange(std::int32_t* first, std::int32_t* last, std::int32_t smallest,
+               std::int32_t largest);
 void calculateMode(const std::int32_t* array, std::int32_t count, std::int32_t& mode,
                    std::int32_t& occurrences);
 char* writeDecimal(char* out, std::int32_t value);
@@ -114,8 +118,10 @@ int main(int argc, char* argv[])
     // The quotient of a sum of 32-bit values by their count always fits in 32 bits.
     average = static_cast<std::int32_t>(total / count);
 
-    copy(values, sorted.get());
-    sort(sorted.get(), count);
+    std::int32_t smallest = 0;
+    std::int32_t largest = 0;
+    copy(values, sorted.get(), smallest, largest);
+    sort(sorted.get(), count, smallest, largest);
     calculateMode(sorted.get(), count, mode, occurrences);
 
     reserveRoomForReport(reportFile, reportLength(sorted.get(), count, average, mode, occurrences));
@@ -501,10 +507,23 @@ std::uint64_t valueOfFirstDigits(std::uint64_t bytes, int count)
     return digits & 0xFFFFFFFF;
 }
 
-void copy(const std::vector<std::int32_t>& values, std::int32_t* array)
+// Copies the values into `array`, finding their smallest and largest on the
+// way: the first pass of the sort, which reads them all anyway, is folded
+// into the copy.
+void copy(const std::vector<std::int32_t>& values, std::int32_t* array, std::int32_t& smallest,
+          std::int32_t& largest)
 {
-    for (std::size_t i = 0; i < values.size(); ++i)
-        array[i] = values[i];
+    // In locals, which the writes to the array cannot change.
+    std::int32_t least = values[0];
+    std::int32_t most = values[0];
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const std::int32_t value = values[i];
+        array[i] = value;
+        least = std::min(least, value);
+        most = std::max(most, value);
+    }
+    smallest = least;
+    largest = most;
 }
 
 // The bits of `value` as unsigned with the sign bit flipped, so that keys
@@ -659,8 +678,7 @@ void splitByDigit(std::int32_t* first, const std::int32_t* last, std::uint32_t l
 // recursion would then hold them all on a stack that may be small.
 void sortRange(std::int32_t* first, std::int32_t* last)
 {
-    const auto count = static_cast<std::uint32_t>(last - first);
-    if (count <= 64) {
+    if (last - first <= 64) {
         insertionSort(first, last);
         return;
     }
@@ -671,10 +689,21 @@ void sortRange(std::int32_t* first, std::int32_t* last)
         smallest = std::min(smallest, *p);
         largest = std::max(largest, *p);
     }
+    sortRange(first, last, smallest, largest);
+}
+
+// The same, given the smallest and largest value of the range.
+void sortRange(std::int32_t* first, std::int32_t* last, std::int32_t smallest, std::int32_t largest)
+{
+    const auto count = static_cast<std::uint32_t>(last - first);
     const std::uint32_t lowest = sortKey(smallest);
     const auto bits = static_cast<int>(std::bit_width(sortKey(largest) - lowest));
     if (bits == 0)
         return;
+    if (count <= 64) {
+        insertionSort(first, last);
+        return;
+    }
     if (bits <= digitWidthFor(count)) {
         countingSort(first, last, lowest, bits);
         return;
@@ -702,11 +731,12 @@ void sortRange(std::int32_t* first, std::int32_t* last)
     }
 }
 
-// Sorts ascending in place; on 10 million random numbers it takes about an
-// eighth of the time of std::sort. Values already in order, or in reverse
+// Sorts ascending in place, given the smallest and largest value, which copy
+// found; on 10 million random numbers it takes about an eighth of the time of
+// std::sort. Values already in order, or in reverse
 // order, as data files often are, take one pass; in any other order the
 // first values out of order end the check at once.
-void sort(std::int32_t* array, std::int32_t count)
+void sort(std::int32_t* array, std::int32_t count, std::int32_t smallest, std::int32_t largest)
 {
     std::int32_t* const last = array + count;
     if (std::is_sorted(array, last))
@@ -715,7 +745,7 @@ void sort(std::int32_t* array, std::int32_t count)
         std::reverse(array, last);
         return;
     }
-    sortRange(array, last);
+    sortRange(array, last, smallest, largest);
 }
 
 // The value of the longest run of equal values, and its length; of runs of
