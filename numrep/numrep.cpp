@@ -61,7 +61,7 @@ void sortRange(std::int32_t* first, std::int32_t* last, std::int32_t smallest,
 void calculateMode(const std::int32_t* array, std::int32_t count, std::int32_t& mode,
                    std::int32_t& occurrences);
 char* writeDecimal(char* out, std::int32_t value);
-char* writeFirstDigits(char* out, std::uint32_t head);
+char* writeFirstDigits(char* out, std::size_t head);
 void writeNextPair(char* out, std::uint64_t& fraction);
 void writeToFile(const std::vector<std::int32_t>& values, std::ofstream& report);
 void writeToFile(const std::int32_t* array, std::int32_t count, std::ofstream& report);
@@ -811,7 +811,7 @@ char* writeDecimal(char* out, std::int32_t value)
     *out = '-';
     out += value < 0;
     std::uint64_t fraction = 0;
-    int pairsLeft = 3;  // the pairs after the first that belong to the number
+    std::ptrdiff_t pairsLeft = 3;  // the pairs after the first that belong to the number
     if (n >= 100000000) {
         out = writeFirstDigits(out, n / 100000000);
         fraction = std::uint64_t{n % 100000000} * reciprocalsOfHundreds[3];
@@ -820,7 +820,7 @@ char* writeDecimal(char* out, std::int32_t value)
     } else {
         pairsLeft = (n >= 100) + (n >= 10000) + (n >= 1000000);
         fraction = std::uint64_t{n} * reciprocalsOfHundreds[pairsLeft];
-        out = writeFirstDigits(out, static_cast<std::uint32_t>(fraction >> fractionBits));
+        out = writeFirstDigits(out, static_cast<std::size_t>(fraction >> fractionBits));
     }
     writeNextPair(out, fraction);
     writeNextPair(out + 2, fraction);
@@ -830,7 +830,7 @@ char* writeDecimal(char* out, std::int32_t value)
 
 // Writes `head`, below 100, as one digit or two, and returns the end; a
 // digit alone is followed by a scratch byte.
-char* writeFirstDigits(char* out, std::uint32_t head)
+char* writeFirstDigits(char* out, std::size_t head)
 {
     std::memcpy(out, digitPairs + 2 * head + (head < 10), 2);
     return out + 1 + (head >= 10);
