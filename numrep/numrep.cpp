@@ -733,9 +733,9 @@ void sortRange(std::int32_t* first, std::int32_t* last, std::int32_t smallest, s
 
 // Sorts ascending in place, given the smallest and largest value, which copy
 // found; on 10 million random numbers it takes about an eighth of the time of
-// std::sort. Values already in order, or in reverse
-// order, as data files often are, take one pass; in any other order the
-// first values out of order end the check at once.
+// std::sort. Values already in order, or in reverse order, as data files
+// often are, take one pass; in any other order the first values out of order
+// end the check at once.
 void sort(std::int32_t* array, std::int32_t count, std::int32_t smallest, std::int32_t largest)
 {
     std::int32_t* const last = array + count;
@@ -795,15 +795,16 @@ constexpr std::uint64_t reciprocalsOfHundreds[] = {fixedOne, fixedOne / 100 + 1,
 // below its first one or two digits) is made a fixed-point fraction of the
 // power of 100 at its top, by one multiplication by that power's reciprocal:
 // the integer part is then the first pair of digits, and each multiplication
-// of the fraction by 100 gives the next pair. The reciprocal's rounding up
-// adds less than one unit in the last place a time the magnitude, under
-// 100000000, which stays below the 2^48 / 1000000 that could change a digit
-// of the eight. The pairs are copied from a table as characters, so the
-// bytes are the same on every processor. Three pairs are always written
-// after the first, of which those past the number are scratch: the only
-// branch is whether the value has more than eight digits, which most numbers
-// of a file answer alike. It takes about 0.75 of the time of the formatter
-// of byte lanes before it, and 0.4 of std::to_chars's.
+// of the fraction by 100 gives the next pair. The reciprocal, rounded up, is
+// too large by less than one unit of 2^-48, and the fraction by less than the
+// magnitude's units: under 100000000, below the 2^48 / 1000000 that could
+// change one of its eight digits. The pairs are copied from a table as
+// characters, so the bytes are the same on every processor. Three pairs are
+// always written after the first, of which those past the number are
+// scratch: the only branch is whether the value has more than eight digits,
+// which most numbers of a file answer alike. Hand-written because on random
+// numbers it takes under half the time of std::to_chars (5 against 11 ns a
+// number on the bench machine).
 char* writeDecimal(char* out, std::int32_t value)
 {
     auto n = static_cast<std::uint32_t>(value);
