@@ -16,6 +16,7 @@
 #include <bit>
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -63,6 +64,9 @@ void calculateMode(const std::int32_t* array, std::int32_t count, std::int32_t& 
 char* writeDecimal(char* out, std::int32_t value);
 char* writeFirstDigits(char* out, std::size_t head);
 void writeNextPair(char* out, std::uint64_t& fraction);
+void writeNumberBlock(const std::int32_t* numbers, std::size_t size, bool inOrderCloseTogether,
+                      std::ofstream& report);
+bool closeTogether(const std::int32_t* sorted, std::int32_t count);
 void writeToFile(const std::vector<std::int32_t>& values, std::ofstream& report);
 void writeToFile(const std::int32_t* array, std::int32_t count, std::ofstream& report);
 std::int32_t median(const std::int32_t* array, std::int32_t count);
@@ -846,39 +850,80 @@ void writeNextPair(char* out, std::uint64_t& fraction)
 }
 
 // Each number followed by a blank, and a line end after every fifteenth.
-void writeNumberBlock(const std::int32_t* numbers, std::size_t size, std::ofstream& report)
+// Numbers `inOrderCloseTogether`, as the sorted ones of a large file are,
+// mostly share all their digits but the last four with the number before
+// them: those are copied from it, and only the last four are worked out,
+// which takes about two thirds of the time of writeDecimal.
+void writeNumberBlock(const std::int32_t* numbers, std::size_t size, bool inOrderCloseTogether,
+                      std::ofstream& report)
 {
     // Static, so that a small stack is enough; a megabyte a write, since
     // writes of 64 KiB take a tenth longer for a large report.
     static char block[1 << 20];
     char* out = block;
     char* const full = block + sizeof block - 256;  // room for one more line of fifteen
-    for (std::size_t i = 0; i < size;) {
-        for (const std::size_t lineEnd = std::min(size, i + 15); i < lineEnd; ++i) {
-            out = writeDecimal(out, numbers[i]);
-            *out++ = ' ';
+    auto writeAll = [&](auto write) {
+        for (std::size_t i = 0; i < size;) {
+            for (const std::size_t lineEnd = std::min(size, i + 15); i < lineEnd; ++i) {
+                out = write(out, numbers[i]);
+                *out++ = ' ';
+            }
+            if (i % 15 == 0)
+                *out++ = '\n';
+            if (out >= full) {
+                report.write(block, out - block);
+                out = block;
+            }
         }
-        if (i % 15 == 0)
-            *out++ = '\n';
-        if (out >= full) {
-            report.write(block, out - block);
-            out = block;
+    };
+
+    // The number before: its digits but the last four (with its sign), as
+    // value / 10000, and their text, of at most seven bytes (-214748).
+    std::int32_t head = 0;
+    char headText[16] = {};
+    std::ptrdiff_t headLength = 0;
+    auto writeAfterSameHead = [&](char* at, std::int32_t value) {
+        const std::int32_t valueHead = value / 10000;
+        if (valueHead == 0)
+            return writeDecimal(at, value);  // no digits before the last four
+        if (valueHead != head) {
+            head = valueHead;
+            headLength = writeDecimal(headText, head) - headText;
         }
-    }
+        std::memcpy(at, headText, 8);
+        at += headLength;
+        const auto lastFour = static_cast<std::size_t>(std::abs(value % 10000));
+        std::memcpy(at, digitPairs + 2 * (lastFour / 100), 2);
+        std::memcpy(at + 2, digitPairs + 2 * (lastFour % 100), 2);
+        return at + 4;
+    };
+    if (inOrderCloseTogether)
+        writeAll(writeAfterSameHead);
+    else
+        writeAll(writeDecimal);
     // cppcheck-suppress uninitvar ; with no numbers this writes no byte of the block
     report.write(block, out - block);
+}
+
+// True if the `count` numbers of `sorted`, in ascending order, lie close
+// enough together for writeNumberBlock to copy the first digits of most of
+// them from the number before: 500 apart on average, so that about twenty
+// numbers in turn share all digits but their last four.
+bool closeTogether(const std::int32_t* sorted, std::int32_t count)
+{
+    return std::int64_t{sorted[count - 1]} - sorted[0] <= std::int64_t{500} * count;
 }
 
 void writeToFile(const std::vector<std::int32_t>& values, std::ofstream& report)
 {
     report << "The values read are:\n";
-    writeNumberBlock(values.data(), values.size(), report);
+    writeNumberBlock(values.data(), values.size(), false, report);
 }
 
 void writeToFile(const std::int32_t* array, std::int32_t count, std::ofstream& report)
 {
     report << "The sorted result is:\n";
-    writeNumberBlock(array, static_cast<std::size_t>(count), report);
+    writeNumberBlock(array, static_cast<std::size_t>(count), closeTogether(array, count), report);
     report << "\n\n\nThe median of the values is: " << median(array, count) << std::endl;
 }
 

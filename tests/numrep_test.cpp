@@ -277,6 +277,36 @@ TEST(NumrepReport, ValuesHardToWriteAreWrittenAsTheStreamWritesThem)
     }
 }
 
+// Sorted numbers close together, as those of a large file are, share their
+// first digits with the number before them, which are then copied: each row
+// is a run of neighbours, read in a shuffled order, whose digits before the
+// last four change, in length too, cross zero, or reach an end of the range.
+TEST(NumrepReport, SortedNumbersCloseTogetherAreWrittenAsTheStreamWritesThem)
+{
+    struct Row {
+        std::string name;
+        std::int64_t first, last;
+    };
+    const Row rows[] = {
+        {"across zero, with fewer than five digits", -25000, 25000},
+        {"first digits of one length and of two", 99980000, 100020000},
+        {"negatives whose first digits change length", -100020000, -99980000},
+        {"the largest", std::int64_t{INT32_MAX} - 30000, INT32_MAX},
+        {"the smallest", INT32_MIN, std::int64_t{INT32_MIN} + 30000},
+    };
+    std::mt19937 random(28);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Values values;
+        for (std::int64_t value = row.first; value <= row.last; ++value)
+            values.push_back(static_cast<std::int32_t>(value));
+        std::shuffle(values.begin(), values.end(), random);
+        auto run = runWithData(asData(values));
+        harness::expectEndedCleanly(run);
+        EXPECT_TRUE(run.files.at("output.txt") == referenceReport(values));
+    }
+}
+
 // Each way the sort can take a range, at the top and in the buckets it splits
 // a range into: a bucket of one value, one of only equal values, and one that
 // is split again.
