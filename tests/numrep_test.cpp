@@ -217,6 +217,96 @@ Values forSortPath(int count, std::int64_t low, std::int64_t spread, std::int32_
     return values;
 }
 
+// The values where a writer of decimal numbers goes wrong, by kind, each
+// with its negative: the edges of every length, the ends of the range, every
+// first one or two digits of every length, and runs of 9s and of 0s below
+// them, where a fixed-point fraction is nearest to carrying into the digit
+// above or dropping below it.
+std::vector<std::pair<std::string, Values>> valuesHardToWrite()
+{
+    std::vector<std::pair<std::string, Values>> rows = {
+        {"zero and one", {0, 1}},
+        {"the ends of the range", {INT32_MAX, INT32_MAX - 1, INT32_MIN + 1}},
+    };
+    Values powers;
+    for (std::int64_t power = 10; power <= 1000000000; power *= 10)
+        for (std::int64_t near : {power - 1, power, power + 1})
+            powers.push_back(static_cast<std::int32_t>(near));
+    rows.emplace_back("each power of ten and its neighbours", powers);
+    for (std::int64_t below = 1; below <= 100000000; below *= 10) {
+        // Every first one or two digits of the length, then 9s, or 0s and a 1.
+        Values heads;
+        for (std::int64_t head = 1; head <= 99 && head * below <= INT32_MAX; ++head)
+            for (std::int64_t value : {head * below + below - 1, head * below + (below > 1)})
+                if (value <= INT32_MAX)
+                    heads.push_back(static_cast<std::int32_t>(value));
+        rows.emplace_back("first digits over " + std::to_string(below), heads);
+    }
+    for (auto& [name, values] : rows)
+        for (std::size_t i = 0, size = values.size(); i < size; ++i)
+            values.push_back(-values[i]);
+    rows.push_back({"the most negative", {INT32_MIN}});
+    return rows;
+}
+
+// Each of them is written as the stream writes it, in the values as read and
+// in the sorted ones, all in one run.
+TEST(NumrepReport, ValuesHardToWriteAreWrittenAsTheStreamWritesThem)
+{
+    const auto rows = valuesHardToWrite();
+    Values values;
+    for (const auto& [name, row] : rows)
+        values.insert(values.end(), row.begin(), row.end());
+    auto run = runWithData(asData(values));
+    harness::expectEndedCleanly(run);
+    const std::string& written = run.files.at("output.txt");
+    EXPECT_TRUE(written == referenceReport(values)) << "the report differs";
+
+    // Each value's own text in the block of the values as read, to name those written wrong.
+    const std::string heading = "The values read are:\n";
+    ASSERT_EQ(written.compare(0, heading.size(), heading), 0);
+    std::size_t at = heading.size();
+    for (const auto& [name, row] : rows) {
+        SCOPED_TRACE(name);
+        for (std::int32_t value : row) {
+            const std::size_t end = written.find_first_of(" \n", at);
+            ASSERT_NE(end, std::string::npos);
+            EXPECT_EQ(written.substr(at, end - at), std::to_string(value));
+            at = written.find_first_not_of(" \n", end);
+        }
+    }
+}
+
+// Sorted numbers close together, as those of a large file are, share their
+// first digits with the number before them, which are then copied: each row
+// is a run of neighbours, read in a shuffled order, whose digits before the
+// last four change, in length too, cross zero, or reach an end of the range.
+TEST(NumrepReport, SortedNumbersCloseTogetherAreWrittenAsTheStreamWritesThem)
+{
+    struct Row {
+        std::string name;
+        std::int64_t first, last;
+    };
+    const Row rows[] = {
+        {"across zero, with fewer than five digits", -25000, 25000},
+        {"first digits of one length and of two", 99980000, 100020000},
+        {"negatives whose first digits change length", -100020000, -99980000},
+        {"the largest", std::int64_t{INT32_MAX} - 30000, INT32_MAX},
+        {"the smallest", INT32_MIN, std::int64_t{INT32_MIN} + 30000},
+    };
+    std::mt19937 random(28);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Values values;
+        for (std::int64_t value = row.first; value <= row.last; ++value)
+            values.push_back(static_cast<std::int32_t>(value));
+        std::shuffle(values.begin(), values.end(), random);
+        auto run = runWithData(asData(values));
+        harness::expectEndedCleanly(run);
+        EXPECT_TRUE(run.files.at("output.txt") == referenceReport(values));
+    }
+}
+
 // Each way the sort can take a range, at the top and in the buckets it splits
 // a range into: a bucket of one value, one of only equal values, and one that
 // is split again.
