@@ -81,7 +81,9 @@ int copyOfDescriptor(int fd);
 void emptyFile(int fd);
 int endWithMessage(const char* message);
 void openMissingStandardDescriptors();
-void failWritesOverFileSizeLimit();
+void holdFreeStandardNumbers(int (&held)[4], int& heldCount);
+void closeDescriptors(const int (&held)[4], int heldCount);
+void failWritesInsteadOfSignals();
 int answerArguments(int argc, char* argv[]);
 void endLineAtEndOfInput();
 
@@ -91,7 +93,7 @@ int main(int argc, char* argv[])
         return answerArguments(argc, argv);
 
     openMissingStandardDescriptors();
-    failWritesOverFileSizeLimit();
+    failWritesInsteadOfSignals();
 
     std::vector<std::int32_t> values;
     std::int32_t count = notOpened;
@@ -103,9 +105,16 @@ int main(int argc, char* argv[])
     // be written whole, through the descriptor the stream writes through:
     // opened again by name, output.txt might be refused (created with no
     // permissions, under a umask of 0777) or be another file by then.
+    // The report never takes a standard number that even the null device
+    // could not fill: the console's text would land in it. Those numbers are
+    // held while it is opened, and left closed after.
+    int held[4];
+    int heldCount = 0;
+    holdFreeStandardNumbers(held, heldCount);
     const int freeDescriptor = lowestFreeDescriptor();
     // Binary, so that its lines end in a bare newline on every system.
     std::ofstream report("output.txt", std::ios::out | std::ios::trunc | std::ios::binary);
+    closeDescriptors(held, heldCount);
     if (!report)
         return endWithMessage("Cannot open output.txt.  Program ending\n\n");
     const int reportFile = writingDescriptor(freeDescriptor);
@@ -1119,13 +1128,16 @@ void askForLargePages([[maybe_unused]] void* start, [[maybe_unused]] std::size_t
 #endif
 }
 
-// Over a file size limit, the report's writes fail, and this is reported,
-// instead of the signal killing the program halfway through the report.
-// Windows has no such limit.
-void failWritesOverFileSizeLimit()
+// Over a file size limit, or where output.txt is a pipe whose reader has
+// gone, the report's writes fail, and this is reported, instead of a signal
+// killing the program halfway through the report. Windows has neither signal.
+void failWritesInsteadOfSignals()
 {
 #ifdef SIGXFSZ
     std::signal(SIGXFSZ, SIG_IGN);
+#endif
+#ifdef SIGPIPE
+    std::signal(SIGPIPE, SIG_IGN);
 #endif
 }
 
@@ -1149,4 +1161,29 @@ void openMissingStandardDescriptors()
             if (null > fd)
                 close(null);
         }
+}
+
+// Takes each of the standard numbers that is still free (where the null
+// device could not be opened) with an end of a pipe, which needs no file,
+// and leaves all the ends taken in `held`.
+void holdFreeStandardNumbers(int (&held)[4], int& heldCount)
+{
+    // Two pipes take at most four numbers, the three standard ones among them.
+    while (heldCount < 4 && lowestFreeDescriptor() <= 2) {
+        int ends[2];
+#ifdef _WIN32
+        if (_pipe(ends, 256, _O_BINARY) != 0)
+#else
+        if (pipe(ends) != 0)
+#endif
+            return;
+        held[heldCount++] = ends[0];
+        held[heldCount++] = ends[1];
+    }
+}
+
+void closeDescriptors(const int (&held)[4], int heldCount)
+{
+    for (int i = 0; i < heldCount; ++i)
+        close(held[i]);
 }

@@ -514,12 +514,13 @@ long Terminal::statusValue(const std::string& field) const
     return 0;
 }
 
-std::vector<std::string> Terminal::openFiles() const
+std::map<int, std::string> Terminal::openFiles() const
 {
-    std::vector<std::string> files;
+    std::map<int, std::string> files;
     std::error_code error;
     for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid_) + "/fd", error))
-        files.push_back(fs::read_symlink(entry.path(), error).string());
+        files[std::stoi(entry.path().filename().string())] =
+            fs::read_symlink(entry.path(), error).string();
     return files;
 }
 

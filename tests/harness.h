@@ -121,8 +121,8 @@ class Terminal {
     int threads() const;
     // The program's memory that is in use now, in KiB (its resident set).
     long residentKiB() const;
-    // What the program's open descriptors refer to: files by their paths.
-    std::vector<std::string> openFiles() const;
+    // The program's open descriptors, each with what it refers to: a file by its path.
+    std::map<int, std::string> openFiles() const;
     // Waits for the program to end; true if it did within the time.
     bool exited(double seconds = 5);
     int status() const

@@ -5,8 +5,10 @@
 #include "reference.h"
 #include "sessions.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -370,6 +372,34 @@ void makeOutputTheFullDevice(const std::filesystem::path& folder)
     std::filesystem::create_symlink("/dev/full", folder / "output.txt");
 }
 
+// Makes output.txt a pipe (a FIFO) with a reader of its own, which reads
+// the first `bytes` of the report and goes; with -1 it reads none and keeps
+// the pipe open, for ten seconds at most.
+void makeOutputAPipeReadFor(const std::filesystem::path& folder, long bytes)
+{
+    const std::string fifo = (folder / "output.txt").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // The reader is a grandchild, so that no child of the tests is left to reap.
+    const pid_t child = fork();
+    if (child == 0) {
+        if (fork() == 0) {
+            alarm(10);
+            const int fd = open(fifo.c_str(), O_RDONLY);
+            char buffer[4096];
+            for (long left = bytes; left > 0;) {
+                const ssize_t got = read(fd, buffer, std::min<long>(left, sizeof buffer));
+                if (got <= 0)
+                    break;
+                left -= got;
+            }
+            if (bytes < 0)
+                ::pause();
+        }
+        _exit(0);
+    }
+    waitpid(child, nullptr, 0);
+}
+
 harness::Options preparedBy(std::function<void(const std::filesystem::path&)> prepare)
 {
     harness::Options options;
@@ -477,6 +507,9 @@ TEST(NumrepFailures, MessageAndPause)
          cannotOpenOutput, false},
         {"output.txt is a folder, no data file", {}, preparedBy(makeOutputAFolder),
          cannotOpenOutput, false},
+        {"output.txt a pipe whose reader goes", {{"numrepin.txt", manyNumbers}},
+         preparedBy([](const auto& folder) { makeOutputAPipeReadFor(folder, 10); }),
+         cannotWriteOutput, false},
         {"output.txt on a full disk", {{"numrepin.txt", "5 3 5"}},
          preparedBy(makeOutputTheFullDevice), cannotWriteOutput, false},
         // What was written before the limit is not left to pass for a report.
@@ -536,30 +569,58 @@ TEST(NumrepFailures, ClosedStandardDescriptorsNeverReachTheReport)
 }
 
 // Where /dev/null cannot be opened either (a bare chroot, a container with an
-// empty /dev), descriptor 0 stays closed and output.txt is given it: the
-// report is still written through it, and still emptied when it cannot be
-// written whole. The pause then finds no input, and ends its line.
-TEST(NumrepFailures, ReportOnDescriptorZeroWhereDevNullIsMissing)
+// empty /dev), a closed standard descriptor stays closed, and output.txt is
+// never given it: the console's text would land in the report. The report is
+// still written whole, and still emptied when it cannot be; with 0 closed the
+// pause finds no input and ends its line, with 1 closed the message goes nowhere.
+TEST(NumrepFailures, ReportNeverOnAStandardDescriptorWhereDevNullIsMissing)
 {
     if (auto why = harness::devicesCannotBeHidden(); !why.empty())
         GTEST_SKIP() << why;
     struct Row {
         std::string name;
-        std::string data;
+        std::vector<int> closed;
+        harness::Files files;
         harness::Options options;
         std::string out;
         std::string report;
     };
-    const Row rows[] = {
-        {"a whole report", "5 3 5", {}, "", referenceReport({5, 3, 5})},
-        {"a report over the file size limit", manyNumbers, fileSizeLimit(64 << 10),
-         cannotWriteOutput + pause + "\n", ""},
+    const harness::Files numbers = {{"numrepin.txt", "5 3 5"}};
+    const harness::Files many = {{"numrepin.txt", manyNumbers}};
+    std::vector<Row> rows = {
+        {"a whole report", {0}, numbers, {}, "", referenceReport({5, 3, 5})},
+        {"a report over the file size limit",
+         {0},
+         many,
+         fileSizeLimit(64 << 10),
+         cannotWriteOutput + pause + "\n",
+         ""},
+        {"a whole report, 1 closed", {1}, numbers, {}, "", referenceReport({5, 3, 5})},
+        {"no data file, 1 closed", {1}, {}, {}, "", ""},
+        {"no numbers, 1 closed", {1}, {{"numrepin.txt", "abc"}}, {}, "", ""},
+        {"a report over the file size limit, 1 closed", {1}, many, fileSizeLimit(64 << 10), "", ""},
+        {"no data file, 0, 1 and 2 closed", {0, 1, 2}, {}, {}, "", ""},
     };
+#ifndef SANITIZED  // the sanitizers reserve far more address space than the limit allows
+    if (harness::limitDefeatedByEmulator(RLIMIT_AS).empty()) {
+        harness::Options small;
+        small.limits = {{RLIMIT_AS, 32LL << 20}};
+        std::string ones;
+        for (int i = 0; i < 12000000; ++i)
+            ones += "1 ";
+        rows.push_back({"values that do not fit in memory, 1 closed",
+                        {1},
+                        {{"numrepin.txt", ones}},
+                        small,
+                        "",
+                        ""});
+    }
+#endif
     for (auto row : rows) {
         SCOPED_TRACE(row.name);
-        row.options.closed = {0};
+        row.options.closed = row.closed;
         row.options.noDevices = true;
-        auto run = runWithData(row.data, row.options);
+        auto run = harness::run(PROGRAM, row.files, "", row.options);
         harness::expectEndedCleanly(run);
         EXPECT_EQ(run.out, row.out);
         EXPECT_TRUE(run.files.at("output.txt") == row.report)
@@ -671,7 +732,7 @@ TEST(NumrepTerminal, HoldsNeitherTheReportNorTheValuesAtThePause)
         harness::Terminal terminal(PROGRAM, row.files, row.options);
         ASSERT_TRUE(terminal.waitFor(row.message + pause));
         ASSERT_TRUE(terminal.waitingForInput());
-        for (const std::string& file : terminal.openFiles())
+        for (const auto& [fd, file] : terminal.openFiles())
             EXPECT_NE(std::filesystem::path(file).filename(), "output.txt");
         if (floorKiB < 0)
             floorKiB = terminal.residentKiB();
@@ -680,6 +741,33 @@ TEST(NumrepTerminal, HoldsNeitherTheReportNorTheValuesAtThePause)
 #endif
         terminal.type("\n");
         EXPECT_TRUE(terminal.exited());
+    }
+}
+
+// Where /dev/null cannot fill a closed standard descriptor, the report is
+// never given its number. Seen while the report is written: into a pipe that
+// is read no further.
+TEST(NumrepTerminal, ReportNeverTakesAStandardDescriptorNumber)
+{
+    if (auto why = harness::unavailable(harness::Need::terminal); !why.empty())
+        GTEST_SKIP() << why;
+    if (auto why = harness::devicesCannotBeHidden(); !why.empty())
+        GTEST_SKIP() << why;
+    for (const std::vector<int>& closed : {std::vector<int>{0}, {1}, {2}, {0, 1, 2}}) {
+        SCOPED_TRACE(testing::PrintToString(closed) + " closed");
+        harness::Options options =
+            preparedBy([](const auto& folder) { makeOutputAPipeReadFor(folder, -1); });
+        options.closed = closed;
+        options.noDevices = true;
+        harness::Terminal terminal(PROGRAM, {{"numrepin.txt", manyNumbers}}, options);
+        int reportNumber = -1;
+        for (int tries = 0; tries < 500 && reportNumber < 0; ++tries) {
+            for (const auto& [fd, file] : terminal.openFiles())
+                if (std::filesystem::path(file).filename() == "output.txt")
+                    reportNumber = fd;
+            usleep(10000);
+        }
+        EXPECT_GT(reportNumber, 2);
     }
 }
 
