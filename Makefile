@@ -181,4 +181,4 @@ package-check: package rpm package-windows ## judge the packages and the zip, an
 
 clean: ## remove the build folders
 	rm -rf $(BUILD) $(ASAN_BUILD) $(LINT_BUILD) $(INSTALLED_BUILD) $(PORTABLE_BUILD) \
-	  $(WINDOWS_BUILD) build-cross-*
+	  $(WINDOWS_BUILD) build-windows-* build-cross-*
