@@ -14,6 +14,6 @@ echo "  menustat / datamash: $(ratio "$seconds" "$seconds2")   (goal: at most 0.
 menustat_peak=$peak
 timed "floor: reading the data file (cat)" /dev/null "$scratch" cat "$data"
 echo "  menustat peak memory on $(nproc) cores: $menustat_peak KiB (goal: at most 8192 KiB, 8 MiB, whatever the file's size)"
-onOneCore menustat "$scratch/letters.txt" "$scratch"
+onOneCore menustat "$scratch/letters.txt" "$scratch" "at most 1.00; stretch 0.90"
 shapes menustat random.txt "$scratch/letters.txt"
 rm -rf "$scratch"

@@ -24,6 +24,6 @@ echo "  numrep / sort -n:  $(ratio "$numrep_seconds" "$sort_seconds")"
 echo "  numrep / floor of its input and output: $(ratio "$numrep_seconds" "$read_seconds + $seconds")"
 budget=$(( (8 * count + 8 * 1024 * 1024) / 1024 ))
 echo "  numrep peak memory on $(nproc) cores: $numrep_peak KiB ($(ratio "$(( numrep_peak * 1024 ))" "$count") bytes a value; goal: at most $budget KiB, 8 bytes a value + 8 MiB)"
-onOneCore numrep /dev/null "$scratch"
+onOneCore numrep /dev/null "$scratch" "at most 0.80; stretch 0.75"
 shapes numrep numrepin.txt /dev/null
 rm -rf "$scratch"
