@@ -119,6 +119,8 @@ TEST(LoanbalBalance, SameBytesOnEveryProcessor)
          allPrompts + results("1000.00", "-1200.00", "0", "1000.00")},
         {"-100 % a month, a payment paid back: 0^-1 is infinite", "1000\n-1\n50\n-1200\n\n",
          allPrompts + results("1000.00", "-1200.00", "-1", "inf")},
+        {"a balance beyond a double below zero keeps its sign: -1000 * 2^2000 less 2^2000 * 10",
+         "-1000\n2000\n10\n1200\n\n", allPrompts + results("-1000.00", "1200.00", "2000", "-inf")},
         // A subnormal growth, rounded once to its grid, shows in the cent.
         {"a subnormal growth: 0.9166750...^8145", "8.545988755790344e+305\n8145\n0\n-99.99\n\n",
          allPrompts + results(fixed2(8.545988755790344e+305), "-99.99", "8145", "0.01")},
