@@ -92,6 +92,13 @@ TEST(LoanbalBalance, SameBytesOnEveryProcessor)
          allPrompts + results("1000.00", "1200.00", "-1", "525.00")},
         {"every bit of 1.0080583...^-311", twoTo50 + "\n-311\n0\n9.67\n\n",
          allPrompts + results(twoTo50 + ".00", "9.67", "-311", "92780824577768.75")},
+        // A reciprocal only cut off lies below the true one, and the power
+        // raised from it, though rounded upward, may too: the two bounds then
+        // agree on a double that is not the nearest.
+        {"every bit of 0.7205^-410, where the bound from above needs its reciprocal counted upward",
+         "1\n-410\n0\n-335.40\n\n",
+         allPrompts + results("1.00", "-335.40", "-410",
+                              "23445855740475464231172131469999225663487376993657391415296.00")},
         // The last bit of powers near 2^31, where a power taken in twice a
         // double's precision is out by a quarter.
         {"every bit of 1.0000001927...^2146486344",
@@ -100,6 +107,11 @@ TEST(LoanbalBalance, SameBytesOnEveryProcessor)
         {"a power halfway between two doubles rounds to the even one: 1.5^34",
          "4294967296\n34\n0\n600\n\n",
          allPrompts + results("4294967296.00", "600.00", "34", "4169295424916642.00")},
+        // 1.5^34's even neighbour lies below it, where a tie always cut off
+        // is right too; 7^19's lies above.
+        {"a power halfway between two doubles rounds to the even one above it: 7^19",
+         "1\n19\n0\n7200\n\n",
+         allPrompts + results("1.00", "7200.00", "19", "11398895185373144.00")},
         {"below -100 % a month the growth of an odd count is negative: (-1.5)^-3",
          "1000\n-3\n50\n-3000\n\n", allPrompts + results("1000.00", "-3000.00", "-3", "-322.22")},
         // A monthly rate of -100 %: the growth is 0 to the power of the count.
@@ -107,6 +119,8 @@ TEST(LoanbalBalance, SameBytesOnEveryProcessor)
          allPrompts + results("1000.00", "-1200.00", "0", "1000.00")},
         {"-100 % a month, a payment paid back: 0^-1 is infinite", "1000\n-1\n50\n-1200\n\n",
          allPrompts + results("1000.00", "-1200.00", "-1", "inf")},
+        {"a balance beyond a double below zero keeps its sign: -1000 * 2^2000 less 2^2000 * 10",
+         "-1000\n2000\n10\n1200\n\n", allPrompts + results("-1000.00", "1200.00", "2000", "-inf")},
         // A subnormal growth, rounded once to its grid, shows in the cent.
         {"a subnormal growth: 0.9166750...^8145", "8.545988755790344e+305\n8145\n0\n-99.99\n\n",
          allPrompts + results(fixed2(8.545988755790344e+305), "-99.99", "8145", "0.01")},
