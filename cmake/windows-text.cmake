@@ -13,24 +13,24 @@ if(GROFF)
   string(REGEX REPLACE "(\n|\n\\.ie r windows |\n\\.el )\\$ \\\\f\\(CB" "\\1C:\\\\enumbers>\\\\f(CB"
          page "${page}")
   string(REGEX REPLACE "\n\\.BR ([a-z]+) \\([1-9]\\)" "\n.BR \\1 .txt" page "${page}")
-  set(windows [[
-.nr windows 1
-.de1 PT
-.  tl '\\*[an-title]'\\*[an-extra3]'\\*[an-title]'
-..
-.de1 BT
-.  tl '\\*[an-extra2]'\\*[an-extra1]'\\*[an-title]'
-..
-]])
-  # The man macros proper (an-old; -man would load them only at .TH, over
-  # these header and footer).
-  file(WRITE ${OUT}.roff "${windows}${page}")
-  execute_process(COMMAND ${GROFF} -man-old -Tascii -P-bcou -rLL=78n -ww ${OUT}.roff
+  file(WRITE ${OUT}.roff ".nr windows 1\n${page}")
+  execute_process(COMMAND ${GROFF} -man -Tascii -P-bcou -rLL=78n -ww ${OUT}.roff
                   OUTPUT_VARIABLE text ERROR_VARIABLE complaints COMMAND_ERROR_IS_FATAL ANY)
   file(REMOVE ${OUT}.roff)
   if(complaints)
     message(FATAL_ERROR "groff on ${IN}: ${complaints}")
   endif()
+  # The header's and footer's TITLE(SECTION) loses its section, in place:
+  # groff may load the man macros only at .TH, which draws the header at
+  # once, so no page could redefine how they are drawn.
+  string(REGEX MATCH "^\\.TH ([A-Z0-9]+) ([1-9])" title "${page}")
+  if(NOT title)
+    message(FATAL_ERROR "${IN} does not start with .TH TITLE SECTION")
+  endif()
+  set(title ${CMAKE_MATCH_1})
+  set(section ${CMAKE_MATCH_2})
+  string(REGEX REPLACE "(^|\n)${title}\\(${section}\\)" "\\1${title}   " text "${text}")
+  string(REGEX REPLACE "  ${title}\\(${section}\\)\n" "     ${title}\n" text "${text}")
 else()
   file(READ ${IN} text)
 endif()
