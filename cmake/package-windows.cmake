@@ -1,8 +1,10 @@
 # `make package-windows`: a zip of the programs for Windows, to unpack
-# anywhere and run from a console. Its one folder holds
+# anywhere and run from a console. Its one folder, named for the suite alone
+# (README.txt's paths are those of C:\consolesuite, whatever the version), holds
 #   the six programs, stripped: numrep.exe ...;
 #   a page for each and for the suite, numrep.txt ... consolesuite.txt, the
-#   manual pages laid out as text;
+#   manual pages laid out as text for a reader without man, with the examples
+#   typed at Command Prompt (cmake/windows-text.cmake);
 #   LICENSE.txt, and README.txt on running the programs from a console;
 # the texts with Windows' CR LF line ends, so that Notepad opens them. The
 # members have one time stamp and a fixed order (cmake/windows-zip.cmake),
@@ -14,7 +16,7 @@ if(NOT GROFF OR NOT ZIP)
   return()
 endif()
 set(PACKAGE_WINDOWS_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-windows-${CMAKE_SYSTEM_PROCESSOR})
-set(stage ${CMAKE_BINARY_DIR}/zip/${PACKAGE_WINDOWS_NAME})
+set(stage ${CMAKE_BINARY_DIR}/zip/${PROJECT_NAME})
 file(MAKE_DIRECTORY ${stage})
 set(members)
 set(text_members)

@@ -11,6 +11,7 @@ bool askForAtLeast(const char* prompt, double bound, double& value);
 template <typename Number>
 bool askForNumber(const char* prompt, Number& value);
 int answerArguments(int argc, char* argv[]);
+const char* manualPage();
 void endLineAtEndOfInput();
 
 int main(int argc, char* argv[])
@@ -39,7 +40,8 @@ int answerArguments(int argc, char* argv[])
                      "and prints its kinetic energy.\n"
                      "Files: none read or written.\n"
                      "Takes no arguments (--help shows this, --version the version).\n"
-                     "See kinergy(1).\n";
+                     "See "
+                  << manualPage() << ".\n";
     return 0;
 }
 
@@ -118,4 +120,16 @@ bool askForNumber(const char* prompt, Number& value)
         std::getline(std::cin, rest);
         std::cout << rest << " is an invalid value. Please re-enter\n";
     }
+}
+
+// ---- Platform: the manual page ----
+// The usage text names the manual page as man knows it, or on Windows, which
+// has no man, the page as text beside the program.
+const char* manualPage()
+{
+#ifdef _WIN32
+    return "kinergy.txt";
+#else
+    return "kinergy(1)";
+#endif
 }

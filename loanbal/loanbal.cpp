@@ -16,6 +16,7 @@ bool askForNumber(const char* prompt, Number& value);
 double balanceOwed(double loanAmount, std::int32_t paymentsMade, double monthlyPayment,
                    double yearlyRate);
 int answerArguments(int argc, char* argv[]);
+const char* manualPage();
 void endLineAtEndOfInput();
 
 int main(int argc, char* argv[])
@@ -69,7 +70,8 @@ int answerArguments(int argc, char* argv[])
                      "yearly interest rate, and prints the balance still owed.\n"
                      "Files: none read or written.\n"
                      "Takes no arguments (--help shows this, --version the version).\n"
-                     "See loanbal(1).\n";
+                     "See "
+                  << manualPage() << ".\n";
     return 0;
 }
 
@@ -300,4 +302,16 @@ double balanceOwed(double loanAmount, std::int32_t paymentsMade, double monthlyP
     double grownLoan = stored(loanAmount * growth);
     double grownPayments = stored(stored(stored(growth - 1) / monthlyRate) * monthlyPayment);
     return stored(grownLoan - grownPayments);
+}
+
+// ---- Platform: the manual page ----
+// The usage text names the manual page as man knows it, or on Windows, which
+// has no man, the page as text beside the program.
+const char* manualPage()
+{
+#ifdef _WIN32
+    return "loanbal.txt";
+#else
+    return "loanbal(1)";
+#endif
 }

@@ -26,6 +26,7 @@ void writeMenu();
 void writeAnswer(const char* text, std::int64_t value);
 int endWithMessage(const char* message);
 int answerArguments(int argc, char* argv[]);
+const char* manualPage();
 void endLineAtEndOfInput();
 
 int main(int argc, char* argv[])
@@ -103,7 +104,8 @@ int answerArguments(int argc, char* argv[])
                      "them: the largest, the smallest, their sum, their average and their count.\n"
                      "Files: reads random.txt, in the current folder.\n"
                      "Takes no arguments (--help shows this, --version the version).\n"
-                     "See menustat(1).\n";
+                     "See "
+                  << manualPage() << ".\n";
     return 0;
 }
 
@@ -398,4 +400,16 @@ int endWithMessage(const char* message)
     std::cin.get();
     endLineAtEndOfInput();
     return 0;
+}
+
+// ---- Platform: the manual page ----
+// The usage text names the manual page as man knows it, or on Windows, which
+// has no man, the page as text beside the program.
+const char* manualPage()
+{
+#ifdef _WIN32
+    return "menustat.txt";
+#else
+    return "menustat(1)";
+#endif
 }

@@ -85,6 +85,7 @@ void holdFreeStandardNumbers(int (&held)[4], int& heldCount);
 void closeDescriptors(const int (&held)[4], int heldCount);
 void failWritesInsteadOfSignals();
 int answerArguments(int argc, char* argv[]);
+const char* manualPage();
 void endLineAtEndOfInput();
 
 int main(int argc, char* argv[])
@@ -164,7 +165,8 @@ int answerArguments(int argc, char* argv[])
                      "with their average, median, mode and count, to output.txt.\n"
                      "Files: reads numrepin.txt and writes output.txt, in the current folder.\n"
                      "Takes no arguments (--help shows this, --version the version).\n"
-                     "See numrep(1).\n";
+                     "See "
+                  << manualPage() << ".\n";
     return 0;
 }
 
@@ -1016,7 +1018,7 @@ int endWithMessage(const char* message)
     return 0;
 }
 
-// ---- Platform: descriptors, the report's disk blocks, large pages, signals ----
+// ---- Platform: descriptors, the report's disk blocks, large pages, signals, man ----
 // Every call the system alone gives stands below, POSIX's and Linux's, and
 // Windows' in their place there (MinGW's C library, msvcrt). Linux-only calls
 // are used where the build found them (HAVE_FALLOCATE, HAVE_MADV_HUGEPAGE),
@@ -1186,4 +1188,15 @@ void closeDescriptors(const int (&held)[4], int heldCount)
 {
     for (int i = 0; i < heldCount; ++i)
         close(held[i]);
+}
+
+// The usage text names the manual page as man knows it, or on Windows, which
+// has no man, the page as text beside the program.
+const char* manualPage()
+{
+#ifdef _WIN32
+    return "numrep.txt";
+#else
+    return "numrep(1)";
+#endif
 }

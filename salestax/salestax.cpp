@@ -6,6 +6,7 @@
 #include <string_view>
 
 int answerArguments(int argc, char* argv[]);
+const char* manualPage();
 
 int main(int argc, char* argv[])
 {
@@ -43,6 +44,19 @@ int answerArguments(int argc, char* argv[])
                      "a 7 % sales tax and the total.\n"
                      "Files: none read or written.\n"
                      "Takes no arguments (--help shows this, --version the version).\n"
-                     "See salestax(1).\n";
+                     "See "
+                  << manualPage() << ".\n";
     return 0;
+}
+
+// ---- Platform: the manual page ----
+// The usage text names the manual page as man knows it, or on Windows, which
+// has no man, the page as text beside the program.
+const char* manualPage()
+{
+#ifdef _WIN32
+    return "salestax.txt";
+#else
+    return "salestax(1)";
+#endif
 }

@@ -14,7 +14,7 @@ namespace {
 struct Program {
     std::string name;
     const char* path;
-    std::string usage;
+    std::string usage;  // but for its last line, which names the manual page
 };
 
 // clang-format off
@@ -24,44 +24,47 @@ const Program programs[] = {
      "Reads the whole numbers in numrepin.txt and writes a report of them,\n"
      "with their average, median, mode and count, to output.txt.\n"
      "Files: reads numrepin.txt and writes output.txt, in the current folder.\n"
-     "Takes no arguments (--help shows this, --version the version).\n"
-     "See numrep(1).\n"},
+     "Takes no arguments (--help shows this, --version the version).\n"},
     {"menustat", MENUSTAT,
      "Usage: menustat\n"
      "Reads the whole numbers in random.txt and answers a lettered menu about\n"
      "them: the largest, the smallest, their sum, their average and their count.\n"
      "Files: reads random.txt, in the current folder.\n"
-     "Takes no arguments (--help shows this, --version the version).\n"
-     "See menustat(1).\n"},
+     "Takes no arguments (--help shows this, --version the version).\n"},
     {"loanbal", LOANBAL,
      "Usage: loanbal\n"
      "Asks for a loan's amount, the payments made, the monthly payment and the\n"
      "yearly interest rate, and prints the balance still owed.\n"
      "Files: none read or written.\n"
-     "Takes no arguments (--help shows this, --version the version).\n"
-     "See loanbal(1).\n"},
+     "Takes no arguments (--help shows this, --version the version).\n"},
     {"kinergy", KINERGY,
      "Usage: kinergy\n"
      "Asks for the mass and the velocity of an object, as often as you like,\n"
      "and prints its kinetic energy.\n"
      "Files: none read or written.\n"
-     "Takes no arguments (--help shows this, --version the version).\n"
-     "See kinergy(1).\n"},
+     "Takes no arguments (--help shows this, --version the version).\n"},
     {"salestax", SALESTAX,
      "Usage: salestax\n"
      "Prints a receipt for five items at fixed prices, with their subtotal,\n"
      "a 7 % sales tax and the total.\n"
      "Files: none read or written.\n"
-     "Takes no arguments (--help shows this, --version the version).\n"
-     "See salestax(1).\n"},
+     "Takes no arguments (--help shows this, --version the version).\n"},
     {"ticketcount", TICKETCOUNT,
      "Usage: ticketcount\n"
      "Asks how much was spent and prints how many tickets that earns.\n"
      "Files: none read or written.\n"
-     "Takes no arguments (--help shows this, --version the version).\n"
-     "See ticketcount(1).\n"},
+     "Takes no arguments (--help shows this, --version the version).\n"},
 };
 // clang-format on
+
+// The usage text ends by naming the program's manual page, which Windows,
+// having no man, has as a text file beside the program.
+std::string usageText(const Program& program)
+{
+    const std::string page =
+        harness::programsRunOnWindows() ? program.name + ".txt" : program.name + "(1)";
+    return program.usage + "See " + page + ".\n";
+}
 
 // A folder as a user leaves it: both data files and a report kept from an
 // earlier run, which no answer to arguments may change.
@@ -99,7 +102,7 @@ TEST(Arguments, AnsweredWithoutTouchingAFileOrReadingInput)
             options.timeoutSeconds = 5;
             auto r = harness::run(program.path, folder, "", options);
             harness::expectEndedCleanly(r);
-            EXPECT_EQ(r.out, row.version ? program.name + versionLines : program.usage);
+            EXPECT_EQ(r.out, row.version ? program.name + versionLines : usageText(program));
             EXPECT_EQ(r.files, folder);
         }
 }

@@ -8,6 +8,7 @@ template <typename Number>
 bool askForNumber(const char* prompt, Number& value);
 int ticketsFor(double amount);
 int answerArguments(int argc, char* argv[]);
+const char* manualPage();
 void endLineAtEndOfInput();
 
 int main(int argc, char* argv[])
@@ -35,7 +36,8 @@ int answerArguments(int argc, char* argv[])
                      "Asks how much was spent and prints how many tickets that earns.\n"
                      "Files: none read or written.\n"
                      "Takes no arguments (--help shows this, --version the version).\n"
-                     "See ticketcount(1).\n";
+                     "See "
+                  << manualPage() << ".\n";
     return 0;
 }
 
@@ -76,4 +78,16 @@ int ticketsFor(double amount)
     if (amount < 30)
         return 3;
     return 4;
+}
+
+// ---- Platform: the manual page ----
+// The usage text names the manual page as man knows it, or on Windows, which
+// has no man, the page as text beside the program.
+const char* manualPage()
+{
+#ifdef _WIN32
+    return "ticketcount.txt";
+#else
+    return "ticketcount(1)";
+#endif
 }
