@@ -374,7 +374,7 @@ void makeOutputTheFullDevice(const std::filesystem::path& folder)
 
 // Makes output.txt a pipe (a FIFO) with a reader of its own, which reads
 // the first `bytes` of the report and goes; with -1 it reads none and keeps
-// the pipe open, for ten seconds at most.
+// the pipe open for ten seconds.
 void makeOutputAPipeReadFor(const std::filesystem::path& folder, long bytes)
 {
     const std::string fifo = (folder / "output.txt").string();
@@ -393,7 +393,7 @@ void makeOutputAPipeReadFor(const std::filesystem::path& folder, long bytes)
                 left -= got;
             }
             if (bytes < 0)
-                ::pause();
+                sleep(10);
         }
         _exit(0);
     }
