@@ -507,9 +507,6 @@ TEST(NumrepFailures, MessageAndPause)
          cannotOpenOutput, false},
         {"output.txt is a folder, no data file", {}, preparedBy(makeOutputAFolder),
          cannotOpenOutput, false},
-        {"output.txt a pipe whose reader goes", {{"numrepin.txt", manyNumbers}},
-         preparedBy([](const auto& folder) { makeOutputAPipeReadFor(folder, 10); }),
-         cannotWriteOutput, false},
         {"output.txt on a full disk", {{"numrepin.txt", "5 3 5"}},
          preparedBy(makeOutputTheFullDevice), cannotWriteOutput, false},
         // What was written before the limit is not left to pass for a report.
@@ -535,6 +532,20 @@ TEST(NumrepFailures, MessageAndPause)
             EXPECT_EQ(run.files.at("output.txt"), "");
         }
     }
+}
+
+// A report to a pipe whose reader has gone is a report not written whole,
+// as one over the file size limit is: the signal of the broken pipe does
+// not end numrep before it says so.
+TEST(NumrepFailures, ReportToAPipeWhoseReaderGoes)
+{
+    if (harness::programsRunOnWindows())
+        GTEST_SKIP() << "Windows has no such pipe: under wine the program waits at its opening";
+    auto run =
+        harness::run(PROGRAM, {{"numrepin.txt", manyNumbers}}, "\n",
+                     preparedBy([](const auto& folder) { makeOutputAPipeReadFor(folder, 10); }));
+    harness::expectEndedCleanly(run);
+    EXPECT_EQ(run.out, cannotWriteOutput + pause);
 }
 
 // Started with standard descriptors closed, numrep must not take one of them
