@@ -102,16 +102,16 @@ int main(int argc, char* argv[])
     std::int32_t mode = 0;
     std::int32_t occurrences = 0;
 
-    // The report's blocks are reserved, and the report emptied when it cannot
-    // be written whole, through the descriptor the stream writes through:
-    // opened again by name, output.txt might be refused (created with no
-    // permissions, under a umask of 0777) or be another file by then.
     // The report never takes a standard number that even the null device
     // could not fill: the console's text would land in it. Those numbers are
     // held while it is opened, and left closed after.
     int held[4];
     int heldCount = 0;
     holdFreeStandardNumbers(held, heldCount);
+    // The report's blocks are reserved, and the report emptied when it cannot
+    // be written whole, through the descriptor the stream writes through:
+    // opened again by name, output.txt might be refused (created with no
+    // permissions, under a umask of 0777) or be another file by then.
     const int freeDescriptor = lowestFreeDescriptor();
     // Binary, so that its lines end in a bare newline on every system.
     std::ofstream report("output.txt", std::ios::out | std::ios::trunc | std::ios::binary);
