@@ -855,11 +855,18 @@ char* writeLastDigits(char* out, std::uint32_t group, int length)
 void writeNumberBlock(const std::int32_t* numbers, std::size_t size, bool inOrderCloseTogether,
                       std::ofstream& report)
 {
-    // Static, so that a small stack is enough; a megabyte a write, since
-    // writes of 64 KiB take a tenth longer for a large report.
-    static char block[1 << 20];
+    // A mebibyte a write, since writes of 64 KiB take a tenth longer for a
+    // large report, and each write ends where a mebibyte of the file does:
+    // the system then keeps the report in pages of a mebibyte, and its part of
+    // the writing takes a tenth less time than with writes across them. The
+    // block is static, so that a small stack is enough, and has room for one
+    // more line of fifteen past the mebibyte. In a file of no position, as a
+    // pipe, the first write is taken to start at 0.
+    constexpr std::ptrdiff_t mebibyte = 1 << 20;
+    static char block[mebibyte + 256];
     char* out = block;
-    char* const full = block + sizeof block - 256;  // room for one more line of fifteen
+    const std::streamoff position = std::max<std::streamoff>(report.tellp(), 0);
+    std::ptrdiff_t toMebibyteEnd = mebibyte - static_cast<std::ptrdiff_t>(position % mebibyte);
     auto writeAll = [&](auto write) {
         for (std::size_t i = 0; i < size;) {
             for (const std::size_t lineEnd = std::min(size, i + 15); i < lineEnd; ++i) {
@@ -868,9 +875,10 @@ void writeNumberBlock(const std::int32_t* numbers, std::size_t size, bool inOrde
             }
             if (i % 15 == 0)
                 *out++ = '\n';
-            if (out >= full) {
-                report.write(block, out - block);
-                out = block;
+            if (out - block >= toMebibyteEnd) {
+                report.write(block, toMebibyteEnd);
+                out = std::copy(block + toMebibyteEnd, out, block);
+                toMebibyteEnd = mebibyte;
             }
         }
     };
