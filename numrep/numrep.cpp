@@ -568,28 +568,6 @@ constexpr int widestDigit = 12;                  // most bits dealt in one pass
 constexpr int widestSplit = 9;                   // most bits split by in place
 constexpr std::uint32_t scratchSize = 1u << 16;  // values, 256 KiB
 
-// Deals `count` values from `from` into `to` by the digit of `width` bits at
-// `shift` of their key above `lowest`, keeping the order of equal digits.
-void dealByDigit(const std::int32_t* from, std::uint32_t count, std::int32_t* to,
-                 std::uint32_t lowest, int shift, int width)
-{
-    const std::uint32_t digitMask = (1u << width) - 1;
-    static std::uint32_t offsets[1 << widestDigit];  // static: see sortRange
-    std::fill_n(offsets, digitMask + 1, 0u);
-    for (std::uint32_t i = 0; i < count; ++i)
-        ++offsets[((sortKey(from[i]) - lowest) >> shift) & digitMask];
-    std::uint32_t total = 0;
-    for (std::uint32_t digit = 0; digit <= digitMask; ++digit) {
-        std::uint32_t size = offsets[digit];
-        offsets[digit] = total;
-        total += size;
-    }
-    for (std::uint32_t i = 0; i < count; ++i) {
-        std::int32_t value = from[i];
-        to[offsets[((sortKey(value) - lowest) >> shift) & digitMask]++] = value;
-    }
-}
-
 // The widest digit worth a pass over `count` values: one with fewer counters
 // than there are values.
 int digitWidthFor(std::uint32_t count)
@@ -597,19 +575,49 @@ int digitWidthFor(std::uint32_t count)
     return std::min(static_cast<int>(std::bit_width(count)) - 1, widestDigit);
 }
 
+// Deals `count` values from `from` into `to` by the digit under `digitMask`
+// at `shift` of their key above `lowest`, keeping the order of equal digits,
+// given how many values have each digit in `offsets`, which then hold where
+// each digit's values end.
+void dealByDigit(const std::int32_t* from, std::uint32_t count, std::int32_t* to,
+                 std::uint32_t lowest, int shift, std::uint32_t digitMask, std::uint32_t* offsets)
+{
+    std::uint32_t total = 0;
+    for (std::uint32_t digit = 0; digit <= digitMask; ++digit) {
+        const std::uint32_t size = offsets[digit];
+        offsets[digit] = total;
+        total += size;
+    }
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::int32_t value = from[i];
+        to[offsets[((sortKey(value) - lowest) >> shift) & digitMask]++] = value;
+    }
+}
+
 // Least-significant-digit radix sort of `count` values, at most scratchSize,
 // by the lowest `bits` bits of their keys above `lowest`, dealing them back
-// and forth between `values` and a fixed scratch area.
+// and forth between `values` and a fixed scratch area. The digits of all
+// passes are counted in one pass over the values first: on two passes, the
+// most common, that saves a quarter of the reading.
 void sortThroughScratch(std::int32_t* values, std::uint32_t count, std::uint32_t lowest, int bits)
 {
     static std::int32_t scratch[scratchSize];
+    static std::uint32_t offsets[4][1 << widestDigit];  // static: see sortRange
     const int widest = digitWidthFor(count);
     const int passes = (bits + widest - 1) / widest;
     const int width = (bits + passes - 1) / passes;
+    const std::uint32_t digitMask = (1u << width) - 1;
+    for (int pass = 0; pass < passes; ++pass)
+        std::fill_n(offsets[pass], digitMask + 1, 0u);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::uint32_t key = sortKey(values[i]) - lowest;
+        for (int pass = 0; pass < passes; ++pass)
+            ++offsets[pass][(key >> (pass * width)) & digitMask];
+    }
     std::int32_t* source = values;
     std::int32_t* target = scratch;
-    for (int shift = 0; shift < bits; shift += width) {
-        dealByDigit(source, count, target, lowest, shift, std::min(width, bits - shift));
+    for (int pass = 0; pass < passes; ++pass) {
+        dealByDigit(source, count, target, lowest, pass * width, digitMask, offsets[pass]);
         std::swap(source, target);
     }
     if (source != values)
