@@ -362,6 +362,37 @@ TEST(NumrepSort, EveryPathAgreesWithTheReference)
     }
 }
 
+// Where the sort splits the values into buckets, the mode is found bucket by
+// bucket: of runs of equal length, in buckets far apart or in one, the
+// smallest value still wins, and a longer run in a later bucket beats it.
+TEST(NumrepSort, TheModeOfSplitValuesIsTheFirstOfTheLongestRuns)
+{
+    struct Row {
+        std::string name;
+        std::vector<std::pair<std::int32_t, int>> repeated;  // a value and how often it stands
+    };
+    const Row rows[] = {
+        {"every value once", {}},
+        {"two runs of three in the first and the last bucket", {{-2000000000, 3}, {2000000000, 3}}},
+        {"two runs of three in one bucket", {{1000, 3}, {1001, 3}}},
+        {"a longer run in the last bucket", {{-2000000000, 3}, {2000000000, 4}}},
+    };
+    std::mt19937 random(29);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        // Distinct values over the whole range, many more than one bucket holds.
+        Values values;
+        for (std::int64_t value = INT32_MIN + 7; value < INT32_MAX - 14000; value += 14000)
+            values.push_back(static_cast<std::int32_t>(value));
+        for (const auto& [value, times] : row.repeated)
+            values.insert(values.end(), static_cast<std::size_t>(times), value);
+        std::shuffle(values.begin(), values.end(), random);
+        auto run = runWithData(asData(values));
+        harness::expectEndedCleanly(run);
+        EXPECT_TRUE(run.files.at("output.txt") == referenceReport(values));
+    }
+}
+
 void makeOutputAFolder(const std::filesystem::path& folder)
 {
     std::filesystem::create_directory(folder / "output.txt");
