@@ -754,6 +754,8 @@ void sortRange(std::int32_t* first, std::int32_t* last, std::int32_t smallest, s
     // buckets of two to four values.
     const int wanted = static_cast<int>(std::bit_width(count)) - (count > scratchSize ? 15 : 2);
     const int width = std::min(bits, std::clamp(wanted, 1, widestSplit));
+    // Keys this long are longer than the digit (shorter ones were counted or
+    // dealt through the scratch area), so that every bucket is sorted in turn.
     const int shift = bits - width;
     std::uint32_t sizes[1 << widestSplit];
     splitByDigit(first, last, lowest, shift, width, sizes);
@@ -764,12 +766,8 @@ void sortRange(std::int32_t* first, std::int32_t* last, std::int32_t smallest, s
         std::int32_t* const end = first + sizes[digit];
         std::int32_t bucketMode = 0;
         std::int32_t bucketOccurrences = 0;
-        if (shift == 0 && first != end) {
-            bucketMode = *first;  // a bucket holds one value
-            bucketOccurrences = static_cast<std::int32_t>(sizes[digit]);
-        } else if (first != end) {
+        if (first != end)
             sortRange(first, end, bucketMode, bucketOccurrences);
-        }
         if (occurrences < bucketOccurrences) {
             occurrences = bucketOccurrences;
             mode = bucketMode;
