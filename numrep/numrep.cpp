@@ -798,31 +798,21 @@ void sort(std::int32_t* array, std::int32_t count, std::int32_t smallest, std::i
     sortRange(array, last, smallest, largest, mode, occurrences);
 }
 
-// The value of the longest run of equal values, and its length; of runs of
-// equal length the first, that is the smallest value, wins.
+// The value of the longest run of equal values in the sorted array, and its
+// length; of runs of equal length the first, that is the smallest value,
+// wins. A run longer than the longest before it ends wherever a value equals
+// the one `occurrences` places back: each value is compared once, with no
+// count of the run it is in.
 void calculateMode(const std::int32_t* array, std::int32_t count, std::int32_t& mode,
                    std::int32_t& occurrences)
 {
-    std::int32_t current = array[0];
-    std::int32_t run = 0;
     mode = array[0];
-    occurrences = 0;
-    for (std::int32_t i = 0; i < count; ++i) {
-        if (array[i] == current) {
-            ++run;
-            continue;
+    occurrences = 1;
+    for (std::int32_t i = 1; i < count; ++i)
+        if (array[i] == array[i - occurrences]) {
+            mode = array[i];
+            ++occurrences;
         }
-        if (occurrences < run) {
-            occurrences = run;
-            mode = current;
-        }
-        current = array[i];
-        run = 1;
-    }
-    if (occurrences < run) {
-        occurrences = run;
-        mode = current;
-    }
 }
 
 // The four digits of each number from 0000 to 9999, in turn: 40,000 bytes,
