@@ -867,7 +867,8 @@ int significantDigits(std::uint32_t group)
 // as scratch, and the table has a next group for every such one.
 char* writeLastDigits(char* out, std::uint32_t group, int length)
 {
-    std::memcpy(out, fourDigits.data() + 4 * group + 4 - length, 4);
+    const std::size_t skipped = 4 - static_cast<std::size_t>(length);
+    std::memcpy(out, fourDigits.data() + 4 * std::size_t{group} + skipped, 4);
     return out + length;
 }
 
