@@ -876,7 +876,8 @@ char* writeLastDigits(char* out, std::uint32_t group, int length)
 // Numbers `inOrderCloseTogether`, as the sorted ones of a large file are,
 // mostly share all their digits but the last four with the number before
 // them: those are copied from it, and only the last four are worked out,
-// which takes about four fifths of the time of writeDecimal.
+// from the value less the first digits' multiple of 10000, with no
+// division; that takes about two thirds of the time of writeDecimal.
 void writeNumberBlock(const std::int32_t* numbers, std::size_t size, bool inOrderCloseTogether,
                       std::ofstream& report)
 {
@@ -908,22 +909,27 @@ void writeNumberBlock(const std::int32_t* numbers, std::size_t size, bool inOrde
         }
     };
 
-    // The number before: its digits but the last four (with its sign), as
-    // value / 10000, and their text, of at most seven bytes (-214748).
-    std::int32_t head = 0;
+    // The digits of the number before but its last four (with its sign), as
+    // value / 10000, their text, of at most seven bytes (-214748), that
+    // value times 10000, and the largest value that shares them: in
+    // ascending order, a value up to it has the same first digits.
     char headText[16] = {};
     std::ptrdiff_t headLength = 0;
+    std::int32_t headTimes10000 = 0;
+    std::int64_t lastOfHead = std::numeric_limits<std::int64_t>::min();
     auto writeAfterSameHead = [&](char* at, std::int32_t value) {
-        const std::int32_t valueHead = value / 10000;
-        if (valueHead == 0)
-            return writeDecimal(at, value);  // no digits before the last four
-        if (valueHead != head) {
-            head = valueHead;
-            headLength = writeDecimal(headText, head) - headText;
+        if (value > lastOfHead) {
+            const std::int32_t head = value / 10000;
+            headTimes10000 = head * 10000;
+            // The values of a head run away from zero from its multiple of 10000.
+            lastOfHead = head < 0 ? headTimes10000 : std::int64_t{headTimes10000} + 9999;
+            headLength = head == 0 ? 0 : writeDecimal(headText, head) - headText;
         }
+        if (headLength == 0)
+            return writeDecimal(at, value);  // no digits before the last four
         std::memcpy(at, headText, 8);
         at += headLength;
-        return writeLastDigits(at, static_cast<std::uint32_t>(std::abs(value % 10000)), 4);
+        return writeLastDigits(at, static_cast<std::uint32_t>(std::abs(value - headTimes10000)), 4);
     };
     if (inOrderCloseTogether)
         writeAll(writeAfterSameHead);
