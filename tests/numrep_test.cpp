@@ -303,9 +303,7 @@ TEST(NumrepReport, SortedNumbersCloseTogetherAreWrittenAsTheStreamWritesThem)
         for (std::int64_t value = row.first; value <= row.last; ++value)
             values.push_back(static_cast<std::int32_t>(value));
         std::shuffle(values.begin(), values.end(), random);
-        auto run = runWithData(asData(values));
-        harness::expectEndedCleanly(run);
-        EXPECT_TRUE(run.files.at("output.txt") == referenceReport(values));
+        expectLongReport(asData(values), values);
     }
 }
 
@@ -387,9 +385,7 @@ TEST(NumrepSort, TheModeOfSplitValuesIsTheFirstOfTheLongestRuns)
         for (const auto& [value, times] : row.repeated)
             values.insert(values.end(), static_cast<std::size_t>(times), value);
         std::shuffle(values.begin(), values.end(), random);
-        auto run = runWithData(asData(values));
-        harness::expectEndedCleanly(run);
-        EXPECT_TRUE(run.files.at("output.txt") == referenceReport(values));
+        expectLongReport(asData(values), values);
     }
 }
 
