@@ -62,6 +62,8 @@ void sortRange(std::int32_t* first, std::int32_t* last, std::int32_t& mode,
                std::int32_t& occurrences);
 void sortRange(std::int32_t* first, std::int32_t* last, std::int32_t smallest, std::int32_t largest,
                std::int32_t& mode, std::int32_t& occurrences);
+void sortInBuckets(std::int32_t* first, std::int32_t* last, std::uint32_t lowest, int bits,
+                   std::int32_t& mode, std::int32_t& occurrences);
 void calculateMode(const std::int32_t* array, std::int32_t count, std::int32_t& mode,
                    std::int32_t& occurrences);
 char* writeDecimal(char* out, std::int32_t value);
@@ -700,11 +702,10 @@ void splitByDigit(std::int32_t* first, const std::int32_t* last, std::uint32_t l
 // that fit the scratch area by up to four passes through it, and more by
 // splitting them in place by their top digit and sorting each bucket in turn.
 // It finds the mode of the range as calculateMode does, in each part that is
-// sorted whole right after its sorting, while the part is in the cache: on
-// 10 million random values that takes a fifth of the time of a pass of its
-// own over the sorted array. The tables of the steps are static, since the
-// steps may be inlined here, and every level of the recursion would then hold
-// them all on a stack that may be small.
+// sorted whole right after its sorting, while the part is in the cache, which
+// spares a pass of its own over the sorted array. The tables of the steps are
+// static, since the steps may be inlined here, and every level of the
+// recursion would then hold them all on a stack that may be small.
 void sortRange(std::int32_t* first, std::int32_t* last, std::int32_t& mode,
                std::int32_t& occurrences)
 {
@@ -735,17 +736,25 @@ void sortRange(std::int32_t* first, std::int32_t* last, std::int32_t smallest, s
         occurrences = static_cast<std::int32_t>(count);
         return;
     }
-    if (count <= 64 || bits <= digitWidthFor(count) ||
-        (count <= scratchSize && bits <= 4 * digitWidthFor(count))) {
-        if (count <= 64)
-            insertionSort(first, last);
-        else if (bits <= digitWidthFor(count))
-            countingSort(first, last, lowest, bits);
-        else
-            sortThroughScratch(first, count, lowest, bits);
-        calculateMode(first, static_cast<std::int32_t>(count), mode, occurrences);
+    if (count <= 64) {
+        insertionSort(first, last);
+    } else if (bits <= digitWidthFor(count)) {
+        countingSort(first, last, lowest, bits);
+    } else if (count <= scratchSize && bits <= 4 * digitWidthFor(count)) {
+        sortThroughScratch(first, count, lowest, bits);
+    } else {
+        sortInBuckets(first, last, lowest, bits, mode, occurrences);
         return;
     }
+    calculateMode(first, static_cast<std::int32_t>(count), mode, occurrences);
+}
+
+// Splits [first, last), of keys of `bits` bits above `lowest`, in place by
+// its top digit, then sorts each bucket in turn and finds the mode.
+void sortInBuckets(std::int32_t* first, std::int32_t* last, std::uint32_t lowest, int bits,
+                   std::int32_t& mode, std::int32_t& occurrences)
+{
+    const auto count = static_cast<std::uint32_t>(last - first);
     // Split by at most 9 bits: the 512 places written to at once are about as
     // many as the caches and the address translation buffer hold (on 10
     // million values 9 bits take about a tenth less time than 8, and 10 more). A
