@@ -8,6 +8,7 @@
 void loop();
 bool kineticEnergy(double& mass, double& velocity);
 bool askForAtLeast(const char* prompt, double bound, double& value);
+double stored(double value);
 template <typename Number>
 bool askForNumber(const char* prompt, Number& value);
 int answerArguments(int argc, char* argv[]);
@@ -58,11 +59,20 @@ void loop()
     double mass = 0;
     double velocity = 0;
     while (kineticEnergy(mass, velocity)) {
-        double halfMass = mass * 0.5;
-        double energy = std::pow(velocity, 2) * halfMass;
+        double halfMass = stored(mass * 0.5);
+        double energy = stored(stored(std::pow(velocity, 2)) * halfMass);
         std::cout << "\nThe kinetic energy of an object with mass " << mass << " kilograms\n"
                   << " and a velocity of " << velocity << " meters per second is " << energy;
     }
+}
+
+// Each step of the energy is rounded to a double in memory: i386's x87 keeps
+// a wider exponent in its registers, where a square beyond the range of a
+// double would stay finite.
+double stored(double value)
+{
+    volatile double inMemory = value;
+    return inMemory;
 }
 
 // Asks whether to go on and, if so, reads a mass and a velocity that meet

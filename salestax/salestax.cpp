@@ -1,12 +1,11 @@
 // salestax: prints the receipt for five items at fixed prices: each price,
 // their subtotal, the sales tax on it and the total.
 #include <iostream>
-#include <iterator>
-#include <numeric>
 #include <string_view>
 
 int answerArguments(int argc, char* argv[]);
 const char* manualPage();
+double stored(double value);
 
 int main(int argc, char* argv[])
 {
@@ -18,9 +17,11 @@ int main(int argc, char* argv[])
     // nearest 0.07, widened, not the double 0.07.
     const float taxRate = 0.07f;
 
-    double subtotal = std::accumulate(std::begin(prices), std::end(prices), 0.0);
-    double tax = subtotal * static_cast<double>(taxRate);
-    double total = subtotal + tax;
+    double subtotal = 0;
+    for (double price : prices)
+        subtotal = stored(subtotal + price);
+    double tax = stored(subtotal * static_cast<double>(taxRate));
+    double total = stored(subtotal + tax);
 
     std::cout << "The items are:\n";
     for (int k = 1; k <= 5; ++k)
@@ -30,6 +31,14 @@ int main(int argc, char* argv[])
     std::cout << "The total cost is:             $" << total << "\n\n\n";
     std::cout << "Program Over \n\n\n";
     return 0;
+}
+
+// Each step of the sums is rounded to a double in memory: i386's x87 would
+// keep it in a register of more bits.
+double stored(double value)
+{
+    volatile double inMemory = value;
+    return inMemory;
 }
 
 // No argument is taken, and none passes unseen: --version alone gives the

@@ -51,6 +51,25 @@ TEST(KinergyDialogue, EnergyAndNumberForms)
     harness::expectSessions(PROGRAM, sessions);
 }
 
+// The energy is the same on every processor. Where the square of the velocity
+// lies beyond the largest double, it is infinite, and so is the energy, even
+// where half the mass, below 1, would bring the product back into range, as a
+// register of a wider exponent than a double's would.
+TEST(KinergyDialogue, SameBytesOnEveryProcessor)
+{
+    const std::vector<harness::Session> sessions = {
+        {"a square beyond a double, times 0.75", "y\n1.5\n1.4e154\nn\n\n",
+         turn("1.5", "1.4e+154", "inf") + noMore},
+        {"a square beyond a double, times 0.95", "y\n1.9\n1.35e154\nn\n\n",
+         turn("1.9", "1.35e+154", "inf") + noMore},
+        {"the largest velocity whose square is a double", "y\n1.5\n1.3407807929942596e154\nn\n\n",
+         turn("1.5", "1.34078e+154", "1.34827e+308") + noMore},
+        {"an energy beyond a double from the mass alone", "y\n1e308\n5\nn\n\n",
+         turn("1e+308", "5", "inf") + noMore},
+    };
+    harness::expectSessions(PROGRAM, sessions);
+}
+
 TEST(KinergyDialogue, QuestionAnswers)
 {
     const std::vector<harness::Session> sessions = {
