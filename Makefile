@@ -32,10 +32,12 @@ PACKAGE_NEEDS = dpkg-shlibdeps:dpkg-dev file:file
 # The Windows builds take Debian's default MinGW-w64 compiler,
 # x86_64-w64-mingw32-g++ (of Win32 threads), or, with MINGW_THREADS=posix
 # (or win32), x86_64-w64-mingw32-g++-posix (or -win32), each in build
-# folders of its own.
+# folders of its own; make check-cross ARCH=windows-i686 takes the same of
+# i686-w64-mingw32, for 32-bit Windows.
 MINGW_THREADS ?=
-MINGW_CXX  = x86_64-w64-mingw32-g++$(if $(MINGW_THREADS),-$(MINGW_THREADS))
-MINGW_NEEDS = $(MINGW_CXX):g++-mingw-w64-x86-64-$(or $(MINGW_THREADS),win32)
+MINGW_PROCESSOR = $(if $(filter windows-i686,$(ARCH)),i686,x86_64)
+MINGW_CXX  = $(MINGW_PROCESSOR)-w64-mingw32-g++$(if $(MINGW_THREADS),-$(MINGW_THREADS))
+MINGW_NEEDS = $(MINGW_CXX):g++-mingw-w64-$(subst _,-,$(MINGW_PROCESSOR))-$(or $(MINGW_THREADS),win32)
 MINGW_CONFIGURE = $(if $(MINGW_THREADS),-DCMAKE_CXX_COMPILER=$(MINGW_CXX))
 WINDOWS_NEEDS = cmake:cmake make:make $(MINGW_NEEDS) groff:groff-base zip:zip
 ENSURE     = @scripts/ensure-packages
@@ -117,22 +119,32 @@ check-builds: deps ## build and test as distributions do: with dpkg-buildflags, 
 # The suite against the programs built for another Debian architecture, ARCH,
 # and run under qemu-user, or built for Windows and run under wine; the tests
 # themselves run here. Each ARCH's GNU triplet and emulator (qemu's name for
-# its processor), and the packages that give them:
-CROSS_s390x := s390x-linux-gnu s390x
-CROSS_arm64 := aarch64-linux-gnu aarch64
-CROSS_armhf := arm-linux-gnueabihf arm
-CROSS_i386  := i686-linux-gnu i386
-CROSS_windows := x86_64-w64-mingw32 wine64
-CROSS        = $(or $(CROSS_$(ARCH)),$(error ARCH must be s390x, arm64, armhf, i386 or windows))
+# its processor, or wine's loader), and the packages that give them:
+CROSS_s390x    := s390x-linux-gnu s390x
+CROSS_arm64    := aarch64-linux-gnu aarch64
+CROSS_armhf    := arm-linux-gnueabihf arm
+CROSS_armel    := arm-linux-gnueabi arm
+CROSS_i386     := i686-linux-gnu i386
+CROSS_ppc64el  := powerpc64le-linux-gnu ppc64le
+CROSS_riscv64  := riscv64-linux-gnu riscv64
+CROSS_mips64el := mips64el-linux-gnuabi64 mips64el
+CROSS_mipsel   := mipsel-linux-gnu mipsel
+CROSS_windows  := x86_64-w64-mingw32 wine64
+CROSS_windows-i686 := i686-w64-mingw32 wine
+CROSS_ARCHS  = s390x, arm64, armhf, armel, i386, ppc64el, riscv64, mips64el, mipsel, windows or windows-i686
+CROSS        = $(or $(CROSS_$(ARCH)),$(error ARCH must be $(CROSS_ARCHS)))
 CROSS_NEEDS_windows = $(MINGW_NEEDS) /usr/lib/wine/wine64:wine64 setarch:util-linux
+# 32-bit wine is Debian's i386 package, which scripts/ensure-packages adds
+# that architecture for.
+CROSS_NEEDS_windows-i686 = $(MINGW_NEEDS) /usr/lib/wine/wine:wine32:i386 setarch:util-linux
 CROSS_NEEDS  = $(or $(CROSS_NEEDS_$(ARCH)),$(word 1,$(CROSS))-g++:g++-$(word 1,$(CROSS)) \
   qemu-$(word 2,$(CROSS))-static:qemu-user-static)
-CROSS_BUILD ?= build-cross-$(ARCH)$(if $(and $(filter windows,$(ARCH)),$(MINGW_THREADS)),-$(MINGW_THREADS))
+CROSS_BUILD ?= build-cross-$(ARCH)$(if $(and $(filter windows%,$(ARCH)),$(MINGW_THREADS)),-$(MINGW_THREADS))
 
-check-cross: ## run the tests against the programs built for ARCH (s390x, arm64, armhf, i386 under qemu-user; windows under wine; MINGW_THREADS=posix: with the -posix compiler)
+check-cross: ## run the tests against the programs built for ARCH (s390x, arm64, armhf, armel, i386, ppc64el, riscv64, mips64el, mipsel under qemu-user; windows or windows-i686 under wine; MINGW_THREADS=posix: with the -posix compiler)
 	$(ENSURE) $(BUILD_NEEDS) $(TEST_NEEDS) $(PACKAGE_NEEDS)
 	$(ENSURE) $(CROSS_NEEDS)
-	bash scripts/check-cross $(ARCH) $(CROSS) $(CROSS_BUILD) $(JOBS) $(if $(filter windows,$(ARCH)),$(MINGW_CONFIGURE))
+	bash scripts/check-cross $(ARCH) $(CROSS) $(CROSS_BUILD) $(JOBS) $(if $(filter windows%,$(ARCH)),$(MINGW_CONFIGURE))
 
 memcheck: build ## run one session of each program under valgrind
 	$(ENSURE) valgrind:valgrind

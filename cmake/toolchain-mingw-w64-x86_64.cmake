@@ -1,23 +1,5 @@
 # Cross-building for 64-bit Windows with Debian's MinGW-w64 compiler
 # (package g++-mingw-w64-x86-64-win32, or -posix):
 #   cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-w64-x86_64.cmake
-set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
-# The compilers Debian installs as the triplet's own name (those of Win32
-# threads, unless the alternatives say otherwise); the programs start no
-# thread, so those of POSIX threads build the same programs. A builder takes
-# those, or any other, by naming it when first configuring:
-#   -DCMAKE_CXX_COMPILER=x86_64-w64-mingw32-g++-posix
-set(mingw_triplet x86_64-w64-mingw32)
-if(NOT CMAKE_C_COMPILER)
-  set(CMAKE_C_COMPILER ${mingw_triplet}-gcc)
-endif()
-if(NOT CMAKE_CXX_COMPILER)
-  set(CMAKE_CXX_COMPILER ${mingw_triplet}-g++)
-endif()
-set(CMAKE_RC_COMPILER ${mingw_triplet}-windres)
-set(CMAKE_FIND_ROOT_PATH /usr/${mingw_triplet})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+set(mingw_processor x86_64)
+include(${CMAKE_CURRENT_LIST_DIR}/toolchain-mingw-w64.cmake)

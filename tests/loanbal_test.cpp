@@ -141,6 +141,10 @@ TEST(LoanbalBalance, SameBytesOnEveryProcessor)
          allPrompts + results("1000.00", "0.00", "1", "0.00")},
         {"interest-free, over by a cent keeps its sign", "1000\n1\n1000.006\n0\n\n",
          allPrompts + results("1000.00", "0.00", "1", "-0.01")},
+        // Where the x87 keeps 64 bits of mantissa, (g - 1) / r is out in its last
+        // bit, which a payment this large shows.
+        {"every bit of (g - 1) / r, times a payment of 7e37", "1\n1\n7e37\n50\n\n",
+         allPrompts + results("1.00", "50.00", "1", "-70000000000000113649909058438567034880.00")},
         {"growth overflows: infinity less infinity times a zero payment", "2\n1000\n0\n8680\n\n",
          allPrompts + results("2.00", "8680.00", "1000", "nan")},
         {"steps beyond the range of a double are infinite: 2 * 2^1023 less 2^1023 * 2",
