@@ -40,7 +40,7 @@ endfunction()
 
 check_rows("")
 if(DPKG_ARCHITECTURE)
-  execute_process(COMMAND ${DPKG_ARCHITECTURE} -a mips64el -l
+  execute_process(COMMAND ${DPKG_ARCHITECTURE} -f -a mips64el -l
                   OUTPUT_VARIABLE exported ERROR_QUIET COMMAND_ERROR_IS_FATAL ANY)
   string(REGEX MATCHALL "DEB_[A-Z_]+=[^\n]*" exported "${exported}")
   foreach(variable IN LISTS exported)
