@@ -110,7 +110,7 @@ check-portable: deps ## build with the fallbacks other systems take (CONSOLESUIT
 	cmake --build $(PORTABLE_BUILD) -j $(JOBS)
 	ctest --test-dir $(PORTABLE_BUILD) --output-on-failure -j $(JOBS)
 
-check-builds: deps ## build and test as distributions do: with dpkg-buildflags, plain cmake, no apt-get
+check-builds: deps ## build and test as distributions do: with dpkg-buildflags, plain cmake, dpkg-buildpackage, no apt-get
 	$(ENSURE) dpkg-buildflags:dpkg-dev dh:debhelper /usr/share/build-essential/list:build-essential
 	bash scripts/check-builds $(JOBS)
 
