@@ -57,7 +57,7 @@ CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=$(
   $(if $(WERROR),-DWERROR=$(WERROR))
 
 .PHONY: all build asan demo check check-installed check-portable check-builds check-cross memcheck lint \
-  bench install uninstall package rpm package-windows package-check deps help clean
+  bench install uninstall package rpm package-windows package-check dist deps help clean
 
 all: build ## what a plain make does: make build
 
@@ -112,8 +112,8 @@ check-portable: deps ## build with the fallbacks other systems take (CONSOLESUIT
 	cmake --build $(PORTABLE_BUILD) -j $(JOBS)
 	ctest --test-dir $(PORTABLE_BUILD) --output-on-failure -j $(JOBS)
 
-check-builds: deps ## build and test as distributions do: with dpkg-buildflags, plain cmake, no apt-get
-	$(ENSURE) dpkg-buildflags:dpkg-dev
+check-builds: deps ## build and test as distributions do: with dpkg-buildflags, plain cmake, dpkg-buildpackage, no apt-get
+	$(ENSURE) dpkg-buildflags:dpkg-dev dh:debhelper /usr/share/build-essential/list:build-essential
 	bash scripts/check-builds $(JOBS)
 
 # The suite against the programs built for another Debian architecture, ARCH,
@@ -190,6 +190,21 @@ package-check: package rpm package-windows ## judge the packages and the zip, an
 	$(ENSURE) lintian:lintian hardening-check:devscripts rpmlint:rpmlint zipinfo:unzip
 	bash scripts/package-check $(BUILD)
 	bash scripts/reproducible
+
+# The release tarball: the last commit's tree (uncommitted changes are not in
+# it) in one folder, consolesuite-X.Y.Z, of that commit's version. git archive
+# gives every member the commit's time, and modes by the umask it is given
+# rather than the one of who runs it, and gzip -n puts no name or time in its
+# header, so every clone of one commit gives the same bytes.
+DIST = consolesuite-${shell git show HEAD:CMakeLists.txt 2>/dev/null | \
+  sed -n 's/^project(consolesuite VERSION \([^ ]*\) .*/\1/p'}
+dist: ## the release tarball consolesuite-X.Y.Z.tar.gz of the last commit into build/
+	@git rev-parse -q --verify HEAD >/dev/null && [ $(DIST) != consolesuite- ] || \
+	  { echo "make dist makes the tarball of the last commit: it needs a git checkout" >&2; exit 1; }
+	@[ -z "$$(git status --porcelain)" ] || echo "make dist: the uncommitted changes are not in the tarball"
+	mkdir -p $(BUILD)
+	git -c tar.umask=022 archive --format=tar --prefix=$(DIST)/ -o $(BUILD)/$(DIST).tar HEAD
+	gzip -9nf $(BUILD)/$(DIST).tar
 
 clean: ## remove the build folders
 	rm -rf $(BUILD) $(ASAN_BUILD) $(LINT_BUILD) $(INSTALLED_BUILD) $(PORTABLE_BUILD) \

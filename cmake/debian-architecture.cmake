@@ -1,14 +1,16 @@
 # debian_architecture(TRIPLET OUTPUT): sets OUTPUT to the Debian architecture
 # of the machine that the GNU system type TRIPLET names: amd64 for
 # x86_64-linux-gnu, darwin-arm64 for aarch64-apple-darwin23. dpkg-architecture
-# answers where it is installed and knows TRIPLET. Elsewhere, or where it
-# knows it not (no Debian architecture is a Windows one), the name is made
-# the way Debian makes it: the system, but for GNU/Linux, then the processor
-# by Debian's name for it; one that Debian has no name for keeps its own.
+# answers where it is installed and knows TRIPLET; it is forced (-f) to answer
+# for TRIPLET, as it would otherwise echo the DEB_HOST_ARCH of the environment,
+# which dpkg-buildpackage exports. Elsewhere, or where it knows it not (no
+# Debian architecture is a Windows one), the name is made the way Debian makes
+# it: the system, but for GNU/Linux, then the processor by Debian's name for
+# it; one that Debian has no name for keeps its own.
 function(debian_architecture triplet output)
   find_program(DPKG_ARCHITECTURE dpkg-architecture)
   if(DPKG_ARCHITECTURE)
-    execute_process(COMMAND ${DPKG_ARCHITECTURE} -t ${triplet} -qDEB_HOST_ARCH
+    execute_process(COMMAND ${DPKG_ARCHITECTURE} -f -t ${triplet} -qDEB_HOST_ARCH
                     OUTPUT_VARIABLE architecture OUTPUT_STRIP_TRAILING_WHITESPACE
                     RESULT_VARIABLE failed ERROR_QUIET)
     if(NOT failed AND architecture)
