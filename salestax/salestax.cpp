@@ -1,6 +1,8 @@
 // salestax: prints the receipt for five items at fixed prices: each price,
 // their subtotal, the sales tax on it and the total.
 #include <iostream>
+#include <iterator>
+#include <numeric>
 #include <string_view>
 
 int answerArguments(int argc, char* argv[]);
@@ -17,9 +19,8 @@ int main(int argc, char* argv[])
     // nearest 0.07, widened, not the double 0.07.
     const float taxRate = 0.07f;
 
-    double subtotal = 0;
-    for (double price : prices)
-        subtotal = stored(subtotal + price);
+    double subtotal = std::accumulate(std::begin(prices), std::end(prices), 0.0,
+                                      [](double sum, double price) { return stored(sum + price); });
     double tax = stored(subtotal * static_cast<double>(taxRate));
     double total = stored(subtotal + tax);
 
