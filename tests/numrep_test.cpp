@@ -714,6 +714,9 @@ TEST(NumrepFailures, ValuesThatFitOnlyInTheRoomTheyNeed)
     const Row rows[] = {
         {"1     ", 4000000, 64LL << 20},  // room for six times as many: read again
         {"1 ", 4200000, 48LL << 20},      // about 40 MiB; growing, the list needs 56
+        // The first reading's room fits beside the array; the values are not
+        // read again, which would take a growing list beside the array.
+        {"1234567 ", 1200000, 22LL << 20},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::to_string(row.count) + " times \"" + row.value + "\"");
@@ -725,7 +728,8 @@ TEST(NumrepFailures, ValuesThatFitOnlyInTheRoomTheyNeed)
         auto run = runWithData(data, limited);
         harness::expectEndedCleanly(run);
         EXPECT_EQ(run.out, "");
-        EXPECT_TRUE(run.files.at("output.txt") == referenceReport(Values(row.count, 1)));
+        EXPECT_TRUE(run.files.at("output.txt") ==
+                    referenceReport(Values(row.count, std::stoi(row.value))));
     }
 }
 #endif
