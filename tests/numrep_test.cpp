@@ -469,12 +469,12 @@ harness::Options fileSizeLimitForUnwritableReport(long long bytes)
 std::string numbersFillingBlocks(const Values& cycle, std::size_t beyond)
 {
     Values values = {cycle[0]};
-    for (std::size_t short_ = 0;
-         (short_ = (4096 + beyond - referenceReport(values).size() % 4096) % 4096) != 0 &&
+    for (std::size_t missing = 0;
+         (missing = (4096 + beyond - referenceReport(values).size() % 4096) % 4096) != 0 &&
          values.size() < 100000;) {
         // A value seldom adds more than 40 bytes: the next whole block is
         // neared in long steps, then in single values.
-        const std::size_t adding = std::max<std::size_t>(1, short_ / 40);
+        const std::size_t adding = std::max<std::size_t>(1, missing / 40);
         for (std::size_t i = 0; i < adding; ++i)
             values.push_back(cycle[values.size() % cycle.size()]);
     }
