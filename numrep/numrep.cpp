@@ -36,6 +36,27 @@
 constexpr std::int32_t notOpened = -1;
 constexpr std::int32_t tooMany = -2;  // more values than a 32-bit count holds
 
+// The report's fixed texts, in the order it holds them, each around the figure
+// it names. They stand here alone, so that what is written is what
+// reportLength counts and reserves.
+constexpr std::string_view valuesReadHeading = "The values read are:\n";
+constexpr std::string_view beforeAverage = "\n\n\nAverage of values is ";
+constexpr std::string_view afterAverage = "\n\n\n";
+constexpr std::string_view sortedHeading = "The sorted result is:\n";
+constexpr std::string_view beforeMedian = "\n\n\nThe median of the values is: ";
+constexpr std::string_view afterMedian = "\n";
+constexpr std::string_view beforeMode = "\n\nThe mode of the values is ";
+constexpr std::string_view beforeOccurrences = " which occurs ";
+constexpr std::string_view afterOccurrences = " times";
+constexpr std::string_view beforeCount = "\n\n Total of ";
+constexpr std::string_view afterCount = " items in the array and vector";
+constexpr std::string_view closingLine = "\n\n\nProgram Over";
+constexpr std::string_view reportTexts[] = {
+    valuesReadHeading, beforeAverage, afterAverage, sortedHeading,
+    beforeMedian,      afterMedian,   beforeMode,   beforeOccurrences,
+    afterOccurrences,  beforeCount,   afterCount,   closingLine,
+};
+
 bool readIntoMemory(std::vector<std::int32_t>& values, std::int32_t& count, std::int64_t& total,
                     std::unique_ptr<std::int32_t[]>& sorted);
 const char* readingFailure(bool fitted, std::int32_t count);
@@ -144,12 +165,11 @@ int main(int argc, char* argv[])
 
     reserveRoomForReport(reportFile, reportLength(sorted.get(), count, average, mode, occurrences));
     writeToFile(values, report);
-    report << "\n\n\nAverage of values is " << average << "\n\n\n";
+    report << beforeAverage << average << afterAverage;
     writeToFile(sorted.get(), count, report);
-    report << "\n\nThe mode of the values is " << mode << " which occurs " << occurrences
-           << " times";
-    report << "\n\n Total of " << count << " items in the array and vector";
-    report << "\n\n\nProgram Over";
+    report << beforeMode << mode << beforeOccurrences << occurrences << afterOccurrences;
+    report << beforeCount << count << afterCount;
+    report << closingLine;
     if (!closeReport(report, reportFile)) {
         giveBack(values, sorted);  // not held through the pause
         return endWithMessage("Cannot write output.txt.  Program ending\n\n");
@@ -959,15 +979,15 @@ bool closeTogether(const std::int32_t* sorted, std::int32_t count)
 
 void writeToFile(const std::vector<std::int32_t>& values, std::ofstream& report)
 {
-    report << "The values read are:\n";
+    report << valuesReadHeading;
     writeNumberBlock(values.data(), values.size(), false, report);
 }
 
 void writeToFile(const std::int32_t* array, std::int32_t count, std::ofstream& report)
 {
-    report << "The sorted result is:\n";
+    report << sortedHeading;
     writeNumberBlock(array, static_cast<std::size_t>(count), closeTogether(array, count), report);
-    report << "\n\n\nThe median of the values is: " << median(array, count) << std::endl;
+    report << beforeMedian << median(array, count) << afterMedian;
 }
 
 std::int32_t median(const std::int32_t* array, std::int32_t count)
@@ -980,28 +1000,14 @@ std::int32_t median(const std::int32_t* array, std::int32_t count)
 }
 
 // The length in bytes of the report that main and writeToFile write, worked
-// out before it is written: its fixed texts, its figures, and the two number
-// blocks, which hold the same numbers, each with its blank, and a line end
-// after every fifteenth.
+// out before it is written: its fixed texts, all of reportTexts, its figures,
+// and the two number blocks, which hold the same numbers, each with its
+// blank, and a line end after every fifteenth.
 std::int64_t reportLength(const std::int32_t* sorted, std::int32_t count, std::int32_t average,
                           std::int32_t mode, std::int32_t occurrences)
 {
-    constexpr std::string_view texts[] = {
-        "The values read are:\n",
-        "\n\n\nAverage of values is ",
-        "\n\n\n",
-        "The sorted result is:\n",
-        "\n\n\nThe median of the values is: ",
-        "\n",
-        "\n\nThe mode of the values is ",
-        " which occurs ",
-        " times",
-        "\n\n Total of ",
-        " items in the array and vector",
-        "\n\n\nProgram Over",
-    };
     std::int64_t length = std::accumulate(
-        std::begin(texts), std::end(texts), std::int64_t{0},
+        std::begin(reportTexts), std::end(reportTexts), std::int64_t{0},
         [](std::int64_t sum, std::string_view text) { return sum + std::ssize(text); });
     const std::int32_t figures[] = {average, median(sorted, count), mode, occurrences, count};
     for (std::int32_t figure : figures)

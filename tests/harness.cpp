@@ -4,6 +4,8 @@
 
 #include <fcntl.h>
 #include <linux/capability.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -17,6 +19,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -107,11 +111,28 @@ bool hideDevices()
            mount("none", "/dev", "tmpfs", MS_NOSUID | MS_NOEXEC, "size=4k,mode=0755") == 0;
 }
 
+// The seccomp filter that makes each of `calls` fail with EPERM and lets
+// every other call through; empty where none is refused. Made before fork,
+// for the child to set.
+std::vector<sock_filter> filterRefusing(const std::vector<long>& calls)
+{
+    if (calls.empty())
+        return {};
+    std::vector<sock_filter> filter = {
+        {BPF_LD | BPF_W | BPF_ABS, 0, 0, offsetof(seccomp_data, nr)}};
+    for (long call : calls) {
+        filter.push_back({BPF_JMP | BPF_JEQ | BPF_K, 0, 1, static_cast<std::uint32_t>(call)});
+        filter.push_back({BPF_RET | BPF_K, 0, 0, SECCOMP_RET_ERRNO | EPERM});
+    }
+    filter.push_back({BPF_RET | BPF_K, 0, 0, SECCOMP_RET_ALLOW});
+    return filter;
+}
+
 // In the child: everything after fork up to exec. Only async-signal-safe
 // calls from here on, then exec or _exit.
 [[noreturn]] void execInChild(const std::string& program, const fs::path& work,
                               const Options& options, std::vector<char*>& argv,
-                              std::vector<char*>& envp)
+                              std::vector<char*>& envp, std::vector<sock_filter>& filter)
 {
     if (options.noDevices && !hideDevices())
         _exit(126);
@@ -132,6 +153,12 @@ bool hideDevices()
          prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0) != 0))
         _exit(126);
     if (chdir(work.c_str()) != 0)
+        _exit(126);
+    // Last, so that only the program meets it; no_new_privs lets a user who
+    // is not root set it.
+    sock_fprog refusing{static_cast<unsigned short>(filter.size()), filter.data()};
+    if (!filter.empty() && (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+                            prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &refusing) != 0))
         _exit(126);
     execve(program.c_str(), argv.data(), envp.data());
     _exit(127);
@@ -250,6 +277,7 @@ Result run(const std::string& program, const Files& files, const std::string& ty
     std::vector<char*> argv = pointersTo(args);
     std::vector<std::string> env = environmentFor(options);
     std::vector<char*> envp = pointersTo(env);
+    std::vector<sock_filter> filter = filterRefusing(options.refusedCalls);
 
     pid_t pid = fork();
     if (pid < 0)
@@ -259,7 +287,7 @@ Result run(const std::string& program, const Files& files, const std::string& ty
         dup2(input, 0);
         dup2(outPipe[1], 1);
         dup2(errPipe[1], 2);
-        execInChild(program, root / "work", options, argv, envp);
+        execInChild(program, root / "work", options, argv, envp, filter);
     }
     // Set here too, so that the group exists before the watchdog may kill it.
     setpgid(pid, pid);
@@ -381,6 +409,7 @@ Terminal::Terminal(const std::string& program, const Files& files, const Options
     std::vector<char*> argv = pointersTo(args);
     std::vector<std::string> env = environmentFor(options);
     std::vector<char*> envp = pointersTo(env);
+    std::vector<sock_filter> filter = filterRefusing(options.refusedCalls);
 
     pid_ = fork();
     if (pid_ < 0)
@@ -397,7 +426,7 @@ Terminal::Terminal(const std::string& program, const Files& files, const Options
         dup2(slave, 2);
         if (slave > 2)
             close(slave);
-        execInChild(program, root_ / "work", options, argv, envp);
+        execInChild(program, root_ / "work", options, argv, envp, filter);
     }
 }
 

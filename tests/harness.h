@@ -44,6 +44,11 @@ struct Options {
     // folder, as in a bare chroot or a container: not even /dev/null can be
     // opened. Needs what devicesCannotBeHidden() checks.
     bool noDevices = false;
+    // System calls (SYS_ftruncate, say) refused to the program: each fails
+    // with EPERM, by a seccomp filter set just before it starts. The numbers
+    // are this machine's, whose calls the programs make, natively or through
+    // an emulator.
+    std::vector<long> refusedCalls;
     // The watchdog kills the program after this many seconds (four times as
     // many where the programs run under an emulator).
     double timeoutSeconds = 10;

@@ -114,6 +114,10 @@ TEST(LoanbalBalance, SameBytesOnEveryProcessor)
          allPrompts + results("1.00", "7200.00", "19", "11398895185373144.00")},
         {"below -100 % a month the growth of an odd count is negative: (-1.5)^-3",
          "1000\n-3\n50\n-3000\n\n", allPrompts + results("1000.00", "-3000.00", "-3", "-322.22")},
+        {"below -100 % a month the growth of an even count is positive: (-1.5)^2",
+         "1000\n2\n50\n-3000\n\n", allPrompts + results("1000.00", "-3000.00", "2", "2275.00")},
+        {"below -100 % a month the growth of a positive odd count is negative: (-1.5)^3",
+         "1000\n3\n50\n-3000\n\n", allPrompts + results("1000.00", "-3000.00", "3", "-3462.50")},
         // A monthly rate of -100 %: the growth is 0 to the power of the count.
         {"-100 % a month, no payments: 0^0 is 1", "1000\n0\n50\n-1200\n\n",
          allPrompts + results("1000.00", "-1200.00", "0", "1000.00")},

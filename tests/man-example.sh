@@ -10,8 +10,15 @@
 # nothing on standard error and print those lines without the echo. A line
 # "..." stands for any lines left out; blanks at the ends of lines, which a
 # page cannot show, are not compared.
+# A PAGE in Markdown (README.md) is read as it stands, its section the one
+# headed "### PROGRAM", up to the next heading, its blocks indented by four.
 set -euo pipefail
 page=$1 program=$2
+if [[ $page == *.md ]]; then
+  renderers=(markdown) heading="### $(basename "$program")" section_end='^#' shown="as it stands"
+else
+  renderers=(man groff) heading=EXAMPLES section_end='^[^ ]' shown="in man and in groff"
+fi
 for tool in groff:groff-base man:man-db; do
   if ! command -v "${tool%%:*}" >/dev/null 2>&1; then
     echo "${tool%%:*} is missing: \`make deps\` installs it (Debian package ${tool#*:})"
@@ -28,7 +35,7 @@ ln -s "$(realpath "$program")" "$scratch/bin/$(basename "$program")"
 # B.C.printed.0, B.C.printed.1, ... (the parts between "..." lines), for
 # block B and command C, and the list of B.C in FOLDER/commands.
 split() {
-  LC_ALL=C awk -v folder="$2" '
+  LC_ALL=C awk -v folder="$2" -v heading="$heading" -v sectionEnd="$section_end" '
     # Bold text is drawn as a character, a backspace and the character again.
     function decode(line,    plain, i, c) {
       plain = ""; typedAt = 0
@@ -50,8 +57,8 @@ split() {
       command = ""
     }
     { line = decode($0) }
-    line == "EXAMPLES" { inSection = 1; next }
-    inSection && line ~ /^[^ ]/ { inSection = 0 }
+    line == heading { inSection = 1; next }
+    inSection && line ~ sectionEnd { inSection = 0 }
     !inSection { next }
     # A block is a run of lines at the indent of its first command. A line of
     # a no-break space is empty in what the program writes: man squeezes runs
@@ -113,10 +120,12 @@ matches() {
 
 status=0
 commands=0
-for renderer in man groff; do
+for renderer in "${renderers[@]}"; do
   folder=$scratch/$renderer
   mkdir "$folder"
-  if [[ $renderer == man ]]; then
+  if [[ $renderer == markdown ]]; then
+    cp "$page" "$folder/page"
+  elif [[ $renderer == man ]]; then
     # Kept formatting shows the bold; man-db sets GROFF_NO_SGR itself.
     LC_ALL=C.UTF-8 MANWIDTH=80 MAN_KEEP_FORMATTING=1 man -l "$page" >"$folder/page" 2>&1 </dev/null
   else
@@ -124,7 +133,7 @@ for renderer in man groff; do
   fi
   split "$folder/page" "$folder"
   if [[ ! -s $folder/commands ]]; then
-    echo "$renderer: no \"\$ command\" in the EXAMPLES of $page"; status=1; continue
+    echo "$renderer: no \"\$ command\" in the $heading of $page"; status=1; continue
   fi
   while read -r id; do
     block=${id%%.*}
@@ -150,8 +159,8 @@ for renderer in man groff; do
            <(printf '%s' "$output") | sed 's/^/  /' || true
       status=1
     fi
-    [[ $renderer == man ]] && commands=$((commands + 1))
+    [[ $renderer == "${renderers[0]}" ]] && commands=$((commands + 1))
   done <"$folder/commands"
 done
-(( status == 0 )) && echo "$page: its $commands example commands print what it shows, in man and in groff"
+(( status == 0 )) && echo "$page: its $commands example commands print what it shows, $shown"
 exit "$status"

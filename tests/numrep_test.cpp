@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -460,35 +461,48 @@ harness::Options fileSizeLimitForUnwritableReport(long long bytes)
     return options;
 }
 
-// As many values as give a report of whole 4 KiB blocks, taken in turn from
-// `cycle`, so that a block reserved beyond the report's end shows. (A report
-// whose average, median and mode take an odd number of digits in all always
-// has an odd length: hence no row of 7s or of zeros alone.)
-std::string numbersFillingWholeBlocks(const Values& cycle)
+// As many values as give a report of whole 4 KiB blocks and `beyond` bytes
+// more, taken in turn from `cycle`, so that a block reserved beyond the
+// report's end, or one short of it, shows. (A report whose average, median
+// and mode take an odd number of digits in all always has an odd length:
+// hence no row of 7s or of zeros alone for whole blocks.)
+std::string numbersFillingBlocks(const Values& cycle, std::size_t beyond)
 {
     Values values = {cycle[0]};
-    for (std::size_t length = 0;
-         (length = referenceReport(values).size()) % 4096 != 0 && values.size() < 100000;) {
+    for (std::size_t missing = 0;
+         (missing = (4096 + beyond - referenceReport(values).size() % 4096) % 4096) != 0 &&
+         values.size() < 100000;) {
         // A value seldom adds more than 40 bytes: the next whole block is
         // neared in long steps, then in single values.
-        const std::size_t adding = std::max<std::size_t>(1, (4096 - length % 4096) / 40);
+        const std::size_t adding = std::max<std::size_t>(1, missing / 40);
         for (std::size_t i = 0; i < adding; ++i)
             values.push_back(cycle[values.size() % cycle.size()]);
     }
     return asData(values);
 }
 
-// The report's disk blocks are reserved before it is written; not one of
-// them may lie beyond its end. output.txt links to a file outside the run's
-// folder, so that its blocks can be counted afterwards. Each row is a kind of
-// value whose digits and sign the reserved length must count right.
-TEST(NumrepReport, KeepsNoDiskBlocksBeyondItsEnd)
+// Runs numrep on `data` with output.txt a link to a file outside the run's
+// folder, so that its blocks can be counted afterwards: `file` is that
+// file's state as the run left it.
+harness::Result runIntoFileOutside(const std::string& data, harness::Options options,
+                                   struct stat& file)
 {
     const auto target = std::filesystem::temp_directory_path() /
                         ("numrep-blocks-" + std::to_string(getpid()) + ".txt");
-    auto linkToTarget = [&](const std::filesystem::path& folder) {
+    options.prepare = [&](const std::filesystem::path& folder) {
         std::filesystem::create_symlink(target, folder / "output.txt");
     };
+    auto run = harness::run(PROGRAM, {{"numrepin.txt", data}}, "\n", options);
+    EXPECT_EQ(stat(target.c_str(), &file), 0);
+    std::filesystem::remove(target);
+    return run;
+}
+
+// The report's disk blocks are reserved before it is written; not one of
+// them may lie beyond its end. Each row is a kind of value whose digits and
+// sign the reserved length must count right.
+TEST(NumrepReport, KeepsNoDiskBlocksBeyondItsEnd)
+{
     const std::vector<std::pair<std::string, Values>> rows = {
         {"tens", {10}},
         {"mostly zeros", {0, 0, 0, 40}},
@@ -499,17 +513,59 @@ TEST(NumrepReport, KeepsNoDiskBlocksBeyondItsEnd)
     };
     for (const auto& [name, cycle] : rows) {
         SCOPED_TRACE(name);
-        const std::string data = numbersFillingWholeBlocks(cycle);
+        const std::string data = numbersFillingBlocks(cycle, 0);
         const auto expected = referenceReport(datafiles::referenceRead(data)).size();
         ASSERT_EQ(expected % 4096, 0u) << "no count of these values gives whole blocks";
-        auto run = harness::run(PROGRAM, {{"numrepin.txt", data}}, "", preparedBy(linkToTarget));
-        harness::expectEndedCleanly(run);
         struct stat written {};
-        ASSERT_EQ(stat(target.c_str(), &written), 0);
-        std::filesystem::remove(target);
+        auto run = runIntoFileOutside(data, {}, written);
+        harness::expectEndedCleanly(run);
         EXPECT_EQ(written.st_size, static_cast<off_t>(expected));
         EXPECT_LE(written.st_blocks * 512, written.st_size);
     }
+}
+
+// True if a file in the system's temporary folder can have blocks reserved
+// beyond its end, as numrep reserves the report's.
+bool temporaryFolderReservesBlocks()
+{
+    const auto probe = std::filesystem::temp_directory_path() /
+                       ("numrep-probe-" + std::to_string(getpid()) + ".txt");
+    const int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    const bool reserved = fd >= 0 && fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, 4096) == 0;
+    if (fd >= 0)
+        close(fd);
+    std::filesystem::remove(probe);
+    return reserved;
+}
+
+// Not one byte of the report may lie beyond its reserved blocks either: on a
+// disk that is nearly full, a reservation short of the report would let it
+// start and fail halfway. The reservation shows where nothing of the report
+// can be written (a file size limit of 0) and the file cannot be emptied
+// (ftruncate refused): the file then keeps the blocks reserved, which must
+// hold the whole report. The report is a byte longer than whole blocks, so
+// that a reservation a byte short holds a block less.
+TEST(NumrepReport, ReservesEveryByteOfTheReport)
+{
+    if (harness::programsRunOnWindows())
+        GTEST_SKIP()
+            << "Windows has no call that reserves a file's blocks: numrep reserves none there";
+#ifndef NUMREP_RESERVES_BLOCKS
+    GTEST_SKIP() << "numrep is built without fallocate here, and reserves no blocks";
+#endif
+    if (!temporaryFolderReservesBlocks())
+        GTEST_SKIP() << "the temporary folder's file system reserves no blocks";
+    const std::string data = numbersFillingBlocks({7}, 1);
+    const auto expected = referenceReport(datafiles::referenceRead(data)).size();
+    ASSERT_EQ(expected % 4096, 1u) << "no count of these values gives a byte beyond whole blocks";
+    harness::Options options = fileSizeLimit(0);
+    options.refusedCalls = {SYS_ftruncate};
+    struct stat left {};
+    auto run = runIntoFileOutside(data, options, left);
+    harness::expectEndedCleanly(run);
+    EXPECT_EQ(run.out, cannotWriteOutput + pause);
+    EXPECT_EQ(left.st_size, 0);
+    EXPECT_GE(left.st_blocks * 512, static_cast<blkcnt_t>(expected));
 }
 
 TEST(NumrepFailures, MessageAndPause)
@@ -714,6 +770,9 @@ TEST(NumrepFailures, ValuesThatFitOnlyInTheRoomTheyNeed)
     const Row rows[] = {
         {"1     ", 4000000, 64LL << 20},  // room for six times as many: read again
         {"1 ", 4200000, 48LL << 20},      // about 40 MiB; growing, the list needs 56
+        // The first reading's room fits beside the array; the values are not
+        // read again, which would take a growing list beside the array.
+        {"1234567 ", 1200000, 22LL << 20},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::to_string(row.count) + " times \"" + row.value + "\"");
@@ -725,7 +784,8 @@ TEST(NumrepFailures, ValuesThatFitOnlyInTheRoomTheyNeed)
         auto run = runWithData(data, limited);
         harness::expectEndedCleanly(run);
         EXPECT_EQ(run.out, "");
-        EXPECT_TRUE(run.files.at("output.txt") == referenceReport(Values(row.count, 1)));
+        EXPECT_TRUE(run.files.at("output.txt") ==
+                    referenceReport(Values(row.count, std::stoi(row.value))));
     }
 }
 #endif

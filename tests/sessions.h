@@ -12,14 +12,30 @@
 
 namespace harness {
 
-// What every run must hold: it ends by itself with status 0 and says nothing
-// on standard error. True if it did.
-inline bool expectEndedCleanly(const Result& r)
+// A check of a run: false, and a failure, where `actual` is not `expected`.
+// The failure begins with `row`, the name of the table row the run is, where
+// there is one, and then shows both values as EXPECT_EQ would.
+template <typename T>
+bool expectSame(const std::string& row, const char* what, const T& actual, const T& expected)
 {
-    EXPECT_FALSE(r.timedOut) << "the watchdog had to kill it";
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, "");
-    return !r.timedOut && r.status == 0 && r.err.empty();
+    if (actual == expected)
+        return true;
+    ADD_FAILURE() << (row.empty() ? "" : row + ": ")
+                  << testing::internal::EqFailure(what, "expected", testing::PrintToString(actual),
+                                                  testing::PrintToString(expected), false)
+                         .message();
+    return false;
+}
+
+// What every run must hold: it ends by itself with status 0 and says nothing
+// on standard error. True if it did. Each failure begins with `row`, as above.
+inline bool expectEndedCleanly(const Result& r, const std::string& row = "")
+{
+    if (r.timedOut)
+        ADD_FAILURE() << (row.empty() ? "" : row + ": ") << "the watchdog had to kill it";
+    const bool ended = expectSame(row, "exit status", r.status, 0);
+    const bool silent = expectSame(row, "standard error", r.err, std::string());
+    return !r.timedOut && ended && silent;
 }
 
 // The same at a terminal, where standard error is on the screen: it ends by
@@ -42,16 +58,15 @@ struct Session {
 };
 
 // Every session ends cleanly, writes exactly what its row expects and leaves
-// its folder as it was.
+// its folder as it was; each failure begins with the row's name.
 inline void expectSessions(const std::string& program, const std::vector<Session>& sessions,
                            const Options& options = {})
 {
     for (const auto& session : sessions) {
-        SCOPED_TRACE(session.name);
         auto r = run(program, session.files, session.typed, options);
-        expectEndedCleanly(r);
-        EXPECT_EQ(r.out, session.expected);
-        EXPECT_EQ(r.files, session.files);
+        expectEndedCleanly(r, session.name);
+        expectSame(session.name, "standard output", r.out, session.expected);
+        expectSame(session.name, "the folder's files afterwards", r.files, session.files);
     }
 }
 
