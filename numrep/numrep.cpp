@@ -987,7 +987,7 @@ void writeToFile(const std::int32_t* array, std::int32_t count, std::ofstream& r
 {
     report << sortedHeading;
     writeNumberBlock(array, static_cast<std::size_t>(count), closeTogether(array, count), report);
-    report << beforeMedian << median(array, count) << afterMedian;
+    report << beforeMedian << median(array, count) << afterMedian << std::flush;
 }
 
 std::int32_t median(const std::int32_t* array, std::int32_t count)
