@@ -64,6 +64,11 @@ void sortRange(std::int32_t* first, std::int32_t* last, std::int32_t smallest, s
                std::int32_t& mode, std::int32_t& occurrences);
 void sortInBuckets(std::int32_t* first, std::int32_t* last, std::uint32_t lowest, int bits,
                    std::int32_t& mode, std::int32_t& occurrences);
+bool mostlyOneValue(const std::int32_t* first, std::uint32_t count, std::int32_t& common);
+void sortAroundValue(std::int32_t* first, std::int32_t* last, std::int32_t common,
+                     std::int32_t& mode, std::int32_t& occurrences);
+void keepLongerRun(std::int32_t& mode, std::int32_t& occurrences, std::int32_t runValue,
+                   std::int32_t runLength);
 void calculateMode(const std::int32_t* array, std::int32_t count, std::int32_t& mode,
                    std::int32_t& occurrences);
 char* writeDecimal(char* out, std::int32_t value);
@@ -699,8 +704,10 @@ void splitByDigit(std::int32_t* first, const std::int32_t* last, std::uint32_t l
 // Sorts [first, last), which is not empty, by the keys above the smallest
 // one, so that a narrow range of values has short keys and equal values have
 // none: a few values by insertion, keys of a few bits by counting, values
-// that fit the scratch area by up to four passes through it, and more by
-// splitting them in place by their top digit and sorting each bucket in turn.
+// that fit the scratch area by up to four passes through it, more where most
+// of them are one value by gathering the others on either side of it, and
+// the rest by splitting them in place by their top digit and sorting each
+// bucket in turn.
 // It finds the mode of the range as calculateMode does, in each part that is
 // sorted whole right after its sorting, while the part is in the cache, which
 // spares a pass of its own over the sorted array. The tables of the steps are
@@ -742,6 +749,10 @@ void sortRange(std::int32_t* first, std::int32_t* last, std::int32_t smallest, s
         countingSort(first, last, lowest, bits);
     } else if (count <= scratchSize && bits <= 4 * digitWidthFor(count)) {
         sortThroughScratch(first, count, lowest, bits);
+    } else if (std::int32_t common = 0;
+               count > scratchSize && mostlyOneValue(first, count, common)) {
+        sortAroundValue(first, last, common, mode, occurrences);
+        return;
     } else {
         sortInBuckets(first, last, lowest, bits, mode, occurrences);
         return;
@@ -777,11 +788,64 @@ void sortInBuckets(std::int32_t* first, std::int32_t* last, std::uint32_t lowest
         std::int32_t bucketOccurrences = 0;
         if (first != end)
             sortRange(first, end, bucketMode, bucketOccurrences);
-        if (occurrences < bucketOccurrences) {
-            occurrences = bucketOccurrences;
-            mode = bucketMode;
-        }
+        keepLongerRun(mode, occurrences, bucketMode, bucketOccurrences);
         first = end;
+    }
+}
+
+// True if most of `count` values, more than the scratch area holds, are one
+// value, left in `common`: then a split by the top digit would leave nearly
+// all of them in one bucket, level after level, where the values around them
+// reach far. Sixteen values spread over the range tell: at least thirteen
+// of them equal to the one in the middle. (Where two values share a range
+// half and half, a split parts them at once.)
+bool mostlyOneValue(const std::int32_t* first, std::uint32_t count, std::int32_t& common)
+{
+    common = first[count / 2];
+    int same = 0;
+    for (std::uint32_t i = 0; i < 16; ++i)
+        same += first[i * (count / 16)] == common;
+    return same > 12;
+}
+
+// Sorts [first, last), most of which is `common`, by gathering the values
+// below it at the front and those above it at the back in one pass, and
+// sorting those two parts; the mode is the first of the three runs.
+void sortAroundValue(std::int32_t* first, std::int32_t* last, std::int32_t common,
+                     std::int32_t& mode, std::int32_t& occurrences)
+{
+    std::int32_t* below = first;  // [first, below) are less than common
+    std::int32_t* above = last;   // [above, last) are greater
+    for (std::int32_t* p = first; p < above;) {
+        if (*p < common)
+            std::iter_swap(below++, p++);
+        else if (*p > common)
+            std::iter_swap(p, --above);
+        else
+            ++p;
+    }
+    occurrences = 0;
+    std::int32_t partMode = 0;
+    std::int32_t partOccurrences = 0;
+    if (first != below) {
+        sortRange(first, below, partMode, partOccurrences);
+        keepLongerRun(mode, occurrences, partMode, partOccurrences);
+    }
+    keepLongerRun(mode, occurrences, common, static_cast<std::int32_t>(above - below));
+    if (above != last) {
+        sortRange(above, last, partMode, partOccurrences);
+        keepLongerRun(mode, occurrences, partMode, partOccurrences);
+    }
+}
+
+// Takes a run of the sorted values as the mode where it is longer than the
+// longest before it; of runs of equal length the first one found stays.
+void keepLongerRun(std::int32_t& mode, std::int32_t& occurrences, std::int32_t runValue,
+                   std::int32_t runLength)
+{
+    if (occurrences < runLength) {
+        occurrences = runLength;
+        mode = runValue;
     }
 }
 
