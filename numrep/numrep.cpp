@@ -56,14 +56,21 @@ std::uint64_t nonDigitBytes(std::uint64_t bytes);
 std::uint64_t valueOfFirstDigits(std::uint64_t bytes, int count);
 void copy(const std::vector<std::int32_t>& values, std::int32_t* array, std::int32_t& smallest,
           std::int32_t& largest);
+void deal(const std::vector<std::int32_t>& values, std::int32_t* array, std::int32_t smallest,
+          int shift);
+int dealtShift(std::size_t count, std::int32_t smallest, std::int32_t largest);
 void sort(std::int32_t* array, std::int32_t count, std::int32_t smallest, std::int32_t largest,
           std::int32_t& mode, std::int32_t& occurrences);
+void sortDealt(std::int32_t* first, std::int32_t* last, std::uint32_t lowest, int shift,
+               std::int32_t& mode, std::int32_t& occurrences);
 void sortRange(std::int32_t* first, std::int32_t* last, std::int32_t& mode,
                std::int32_t& occurrences);
 void sortRange(std::int32_t* first, std::int32_t* last, std::int32_t smallest, std::int32_t largest,
                std::int32_t& mode, std::int32_t& occurrences);
 void sortInBuckets(std::int32_t* first, std::int32_t* last, std::uint32_t lowest, int bits,
                    std::int32_t& mode, std::int32_t& occurrences);
+void sortEachBucket(std::int32_t* first, const std::uint32_t* sizes, int width, std::int32_t& mode,
+                    std::int32_t& occurrences);
 bool mostlyOneValue(const std::int32_t* first, std::uint32_t count, std::int32_t& common);
 void sortAroundValue(std::int32_t* first, std::int32_t* last, std::int32_t common,
                      std::int32_t& mode, std::int32_t& occurrences);
@@ -531,23 +538,44 @@ std::uint64_t valueOfFirstDigits(std::uint64_t bytes, int count)
     return digits & 0xFFFFFFFF;
 }
 
+// Above this many values, 64 MiB of them, the array is many times the size
+// of the caches, and a split in place waits on memory for nearly every value
+// it sends home (at 10^8 random values it took 4.2 ns a value, against 1.3 at
+// 10^7). The values are then dealt into the array by the top `dealtWidth`
+// bits of their keys, from the list they were read into, which writes each
+// bucket's values in a row; the buckets, a few times the size of the caches,
+// are sorted as ranges of their own. Dealing to 16 places at once took 0.7
+// to 0.8 ns a value on every shape and count measured; to 64 or more, up to
+// three times that on some counts.
+constexpr std::size_t dealtAbove = std::size_t{1} << 24;
+constexpr int dealtWidth = 4;
+
 // Copies the values into `array`, finding their smallest and largest on the
 // way: the first pass of the sort, which reads them all anyway, is folded
-// into the copy.
+// into the copy. Above dealtAbove values, unless they stand in order either
+// way (which sort takes as they are), it then deals them into the array.
 void copy(const std::vector<std::int32_t>& values, std::int32_t* array, std::int32_t& smallest,
           std::int32_t& largest)
 {
     // In locals, which the writes to the array cannot change.
     std::int32_t least = values[0];
     std::int32_t most = values[0];
-    for (std::size_t i = 0; i < values.size(); ++i) {
+    std::size_t ascents = 0;
+    std::size_t descents = 0;
+    array[0] = values[0];
+    for (std::size_t i = 1; i < values.size(); ++i) {
         const std::int32_t value = values[i];
         array[i] = value;
         least = std::min(least, value);
         most = std::max(most, value);
+        ascents += values[i - 1] < value;
+        descents += values[i - 1] > value;
     }
     smallest = least;
     largest = most;
+    if (const int shift = dealtShift(values.size(), least, most);
+        shift >= 0 && ascents != 0 && descents != 0)
+        deal(values, array, least, shift);
 }
 
 // The bits of `value` as unsigned with the sign bit flipped, so that keys
@@ -645,6 +673,30 @@ void countingSort(std::int32_t* first, const std::int32_t* last, std::uint32_t l
                             static_cast<std::int32_t>((key + lowest) ^ 0x80000000u));
 }
 
+// How many of [first, last) have each digit under `digitMask` at `shift` of
+// their keys above `lowest`, into `sizes`.
+void countDigits(const std::int32_t* first, const std::int32_t* last, std::uint32_t lowest,
+                 int shift, std::uint32_t digitMask, std::uint32_t* sizes)
+{
+    auto digitOf = [=](std::int32_t value) {
+        return ((sortKey(value) - lowest) >> shift) & digitMask;
+    };
+    // Four tallies, so that a run of one digit does not wait on one counter.
+    // The table is static: see sortRange.
+    static std::uint32_t tallies[4][1 << widestSplit];
+    for (auto& tally : tallies)
+        std::fill_n(tally, digitMask + 1, 0u);
+    const std::int32_t* p = first;
+    for (; last - p >= 4; p += 4)
+        for (int i = 0; i < 4; ++i)
+            ++tallies[i][digitOf(p[i])];
+    for (; p < last; ++p)
+        ++tallies[0][digitOf(*p)];
+    for (std::uint32_t digit = 0; digit <= digitMask; ++digit)
+        sizes[digit] =
+            tallies[0][digit] + tallies[1][digit] + tallies[2][digit] + tallies[3][digit];
+}
+
 // Splits [first, last) in place into buckets by the digit of `width` bits (at
 // most widestSplit) at `shift` of the keys above `lowest`, and leaves the bucket sizes.
 // Rather than follow each value's cycle of swaps, it sweeps the unfinished
@@ -657,26 +709,15 @@ void splitByDigit(std::int32_t* first, const std::int32_t* last, std::uint32_t l
     auto digitOf = [=](std::int32_t value) {
         return ((sortKey(value) - lowest) >> shift) & digitMask;
     };
-    // Four tallies, so that a run of one digit does not wait on one counter.
-    // These tables are static: see sortRange.
-    static std::uint32_t tallies[4][1 << widestSplit];
-    for (auto& tally : tallies)
-        std::fill_n(tally, digitMask + 1, 0u);
-    const std::int32_t* p = first;
-    for (; last - p >= 4; p += 4)
-        for (int i = 0; i < 4; ++i)
-            ++tallies[i][digitOf(p[i])];
-    for (; p < last; ++p)
-        ++tallies[0][digitOf(*p)];
+    countDigits(first, last, lowest, shift, digitMask, sizes);
 
+    // These tables are static: see sortRange.
     static std::int32_t* next[1 << widestSplit];
     static std::int32_t* end[1 << widestSplit];
     static std::uint32_t unfinished[1 << widestSplit];
     std::uint32_t left = 0;
     std::int32_t* start = first;
     for (std::uint32_t digit = 0; digit <= digitMask; ++digit) {
-        sizes[digit] =
-            tallies[0][digit] + tallies[1][digit] + tallies[2][digit] + tallies[3][digit];
         next[digit] = start;
         start += sizes[digit];
         end[digit] = start;
@@ -779,8 +820,16 @@ void sortInBuckets(std::int32_t* first, std::int32_t* last, std::uint32_t lowest
     const int shift = bits - width;
     std::uint32_t sizes[1 << widestSplit];
     splitByDigit(first, last, lowest, shift, width, sizes);
-    // Equal values share a bucket, and the buckets stand in ascending order:
-    // the mode is that of the first bucket whose mode occurs most often.
+    sortEachBucket(first, sizes, width, mode, occurrences);
+}
+
+// Sorts each of the 2^`width` buckets of `sizes` that stand in turn from
+// `first`, and finds the mode. Equal values share a bucket, and the buckets
+// stand in ascending order: the mode is that of the first bucket whose mode
+// occurs most often.
+void sortEachBucket(std::int32_t* first, const std::uint32_t* sizes, int width, std::int32_t& mode,
+                    std::int32_t& occurrences)
+{
     occurrences = 0;
     for (std::uint32_t digit = 0; digit < (1u << width); ++digit) {
         std::int32_t* const end = first + sizes[digit];
@@ -849,12 +898,35 @@ void keepLongerRun(std::int32_t& mode, std::int32_t& occurrences, std::int32_t r
     }
 }
 
+// Deals the values into `array` by the digit at `shift` of their keys above
+// that of `smallest`, each bucket in the order of the values.
+void deal(const std::vector<std::int32_t>& values, std::int32_t* array, std::int32_t smallest,
+          int shift)
+{
+    const auto count = static_cast<std::uint32_t>(values.size());
+    const std::uint32_t digitMask = (1u << dealtWidth) - 1;
+    std::uint32_t offsets[1 << dealtWidth];
+    countDigits(values.data(), values.data() + count, sortKey(smallest), shift, digitMask, offsets);
+    dealByDigit(values.data(), count, array, sortKey(smallest), shift, digitMask, offsets);
+}
+
+// The shift of the top digit of dealtWidth bits of the keys above the
+// smallest one, by which copy deals `count` values from `smallest` to
+// `largest`, or -1 where it copies them as they stand: where they are no
+// more than dealtAbove, or their keys so short that the sort counts them.
+int dealtShift(std::size_t count, std::int32_t smallest, std::int32_t largest)
+{
+    const auto bits = static_cast<int>(std::bit_width(sortKey(largest) - sortKey(smallest)));
+    return count > dealtAbove && bits > widestDigit ? bits - dealtWidth : -1;
+}
+
 // Sorts ascending in place, given the smallest and largest value, which copy
 // found, and finds the mode and how often it occurs, as calculateMode does;
 // on 10 million random numbers it takes about an eighth of the time of
 // std::sort. Values already in order, or in reverse order, as data files
 // often are, take one pass before the mode's; in any other order the first
-// values out of order end the check at once.
+// values out of order end the check at once. Values that copy dealt by
+// their top digit are sorted bucket by bucket.
 void sort(std::int32_t* array, std::int32_t count, std::int32_t smallest, std::int32_t largest,
           std::int32_t& mode, std::int32_t& occurrences)
 {
@@ -868,7 +940,30 @@ void sort(std::int32_t* array, std::int32_t count, std::int32_t smallest, std::i
         calculateMode(array, count, mode, occurrences);
         return;
     }
+    if (const int shift = dealtShift(static_cast<std::size_t>(count), smallest, largest);
+        shift >= 0) {
+        sortDealt(array, last, sortKey(smallest), shift, mode, occurrences);
+        return;
+    }
     sortRange(array, last, smallest, largest, mode, occurrences);
+}
+
+// Sorts [first, last), which copy dealt by the digit at `shift` of the keys
+// above `lowest`, and finds the mode: the buckets stand in ascending order,
+// and where each ends is found by halving.
+void sortDealt(std::int32_t* first, std::int32_t* last, std::uint32_t lowest, int shift,
+               std::int32_t& mode, std::int32_t& occurrences)
+{
+    std::uint32_t sizes[1 << dealtWidth];
+    std::int32_t* start = first;
+    for (std::uint32_t digit = 0; digit < (1u << dealtWidth); ++digit) {
+        std::int32_t* const end = std::partition_point(start, last, [=](std::int32_t value) {
+            return (sortKey(value) - lowest) >> shift <= digit;
+        });
+        sizes[digit] = static_cast<std::uint32_t>(end - start);
+        start = end;
+    }
+    sortEachBucket(first, sizes, dealtWidth, mode, occurrences);
 }
 
 // The value of the longest run of equal values in the sorted array, and its
