@@ -346,6 +346,7 @@ TEST(NumrepSort, EveryPathAgreesWithTheReference)
         {"65 values, the smallest second", {1, -100}},
         {"71 values, a bucket of one", {0}},
         {"the values that tell one value most common, and the mode another", {}},
+        {"more than 2^24 values, which the copy deals by their top digit", {}},
     };
     for (std::int32_t i = 2; i <= 64; ++i) {
         cases[0].second.push_back(i);
@@ -365,6 +366,10 @@ TEST(NumrepSort, EveryPathAgreesWithTheReference)
             value = 12345;
         cases[3].second.push_back(value);
     }
+    std::mt19937 random(35);
+    std::uniform_int_distribution<std::int32_t> pick(0, 99999);
+    for (int i = 0; i < (1 << 24) + 7; ++i)
+        cases[4].second.push_back(pick(random));
     for (const auto& row : rows)
         for (std::int32_t extreme : {row.largest, row.smallest})
             cases.emplace_back(row.path + ", " + (extreme == row.largest ? "largest" : "smallest") +
