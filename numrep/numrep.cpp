@@ -852,7 +852,7 @@ bool mostlyOneValue(const std::int32_t* first, std::uint32_t count, std::int32_t
 {
     common = first[count / 2];
     int same = 0;
-    for (std::uint32_t i = 0; i < 16; ++i)
+    for (std::size_t i = 0; i < 16; ++i)
         same += first[i * (count / 16)] == common;
     return same > 12;
 }
