@@ -1,7 +1,12 @@
 # numrep on the data file, by turns with datamash computing the same figures,
 # beside a plain numeric sort, the floor of reading the file and writing a
-# report of its size, on one core by turns with version 1.2.1's, and on the
-# awkward shapes. Its peak memory is the one on the whole machine.
+# report of its size, on one core by turns with version 1.2.1's, and on every
+# shape by turns with version 1.3.2's. Its peak memory is the one on the
+# whole machine.
+declare -A numrepGoals=(
+  [digit]=0.75 [percent]=0.80 [uniform]=0.97 [normal]=0.97 [sorted]=1.02 [reversed]=1.02
+  [equal]=1.02 [two]=1.02 [heavy]=0.85 [long]=1.02
+)
 echo
 echo "numrep: report of $count numbers"
 scratch=$(mktemp -d)
@@ -25,5 +30,5 @@ echo "  numrep / floor of its input and output: $(ratio "$numrep_seconds" "$read
 budget=$(( (8 * count + 8 * 1024 * 1024) / 1024 ))
 echo "  numrep peak memory on $(nproc) cores: $numrep_peak KiB ($(ratio "$(( numrep_peak * 1024 ))" "$count") bytes a value; goal: at most $budget KiB, 8 bytes a value + 8 MiB)"
 onOneCore numrep /dev/null "$scratch" "at most 0.80; stretch 0.75"
-shapes numrep numrepin.txt /dev/null
+shapeTable numrep numrepin.txt /dev/null numrepGoals
 rm -rf "$scratch"

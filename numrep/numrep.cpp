@@ -77,14 +77,26 @@ std::uint64_t nonDigitBytes(std::uint64_t bytes);
 std::uint64_t valueOfFirstDigits(std::uint64_t bytes, int count);
 void copy(const std::vector<std::int32_t>& values, std::int32_t* array, std::int32_t& smallest,
           std::int32_t& largest);
+void deal(const std::vector<std::int32_t>& values, std::int32_t* array, std::int32_t smallest,
+          int shift);
+int dealtShift(std::size_t count, std::int32_t smallest, std::int32_t largest);
 void sort(std::int32_t* array, std::int32_t count, std::int32_t smallest, std::int32_t largest,
           std::int32_t& mode, std::int32_t& occurrences);
+void sortDealt(std::int32_t* first, std::int32_t* last, std::uint32_t lowest, int shift,
+               std::int32_t& mode, std::int32_t& occurrences);
 void sortRange(std::int32_t* first, std::int32_t* last, std::int32_t& mode,
                std::int32_t& occurrences);
 void sortRange(std::int32_t* first, std::int32_t* last, std::int32_t smallest, std::int32_t largest,
                std::int32_t& mode, std::int32_t& occurrences);
 void sortInBuckets(std::int32_t* first, std::int32_t* last, std::uint32_t lowest, int bits,
                    std::int32_t& mode, std::int32_t& occurrences);
+void sortEachBucket(std::int32_t* first, const std::uint32_t* sizes, int width, std::int32_t& mode,
+                    std::int32_t& occurrences);
+bool mostlyOneValue(const std::int32_t* first, std::uint32_t count, std::int32_t& common);
+void sortAroundValue(std::int32_t* first, std::int32_t* last, std::int32_t common,
+                     std::int32_t& mode, std::int32_t& occurrences);
+void keepLongerRun(std::int32_t& mode, std::int32_t& occurrences, std::int32_t runValue,
+                   std::int32_t runLength);
 void calculateMode(const std::int32_t* array, std::int32_t count, std::int32_t& mode,
                    std::int32_t& occurrences);
 char* writeDecimal(char* out, std::int32_t value);
@@ -546,9 +558,24 @@ std::uint64_t valueOfFirstDigits(std::uint64_t bytes, int count)
     return digits & 0xFFFFFFFF;
 }
 
+// Above this many values, 64 MiB of them, the array is many times the size
+// of the caches, and a split in place waits on memory for nearly every value
+// it sends home (at 10^8 random values it took 4.2 ns a value, against 1.3 at
+// 10^7). The values are then dealt into the array by the top `dealtWidth`
+// bits of their keys, from the list they were read into, which writes each
+// bucket's values in a row; the buckets, a few times the size of the caches,
+// are sorted as ranges of their own. Dealing to 16 places at once took 0.7
+// to 0.8 ns a value on every shape and count measured; to 64 or more, up to
+// three times that on some counts.
+constexpr std::size_t dealtAbove = std::size_t{1} << 24;
+constexpr int dealtWidth = 4;
+
 // Copies the values into `array`, finding their smallest and largest on the
 // way: the first pass of the sort, which reads them all anyway, is folded
-// into the copy.
+// into the copy. Above dealtAbove values, unless they stand in order either
+// way (which sort takes as they are), it then deals them into the array. (The
+// order is not tallied in the copy itself: that made every run of 10^7
+// values about 4 % slower.)
 void copy(const std::vector<std::int32_t>& values, std::int32_t* array, std::int32_t& smallest,
           std::int32_t& largest)
 {
@@ -563,6 +590,10 @@ void copy(const std::vector<std::int32_t>& values, std::int32_t* array, std::int
     }
     smallest = least;
     largest = most;
+    if (const int shift = dealtShift(values.size(), least, most);
+        shift >= 0 && !std::is_sorted(values.begin(), values.end()) &&
+        !std::is_sorted(values.begin(), values.end(), std::greater<>()))
+        deal(values, array, least, shift);
 }
 
 // The bits of `value` as unsigned with the sign bit flipped, so that keys
@@ -660,6 +691,30 @@ void countingSort(std::int32_t* first, const std::int32_t* last, std::uint32_t l
                             static_cast<std::int32_t>((key + lowest) ^ 0x80000000u));
 }
 
+// How many of [first, last) have each digit under `digitMask` at `shift` of
+// their keys above `lowest`, into `sizes`.
+void countDigits(const std::int32_t* first, const std::int32_t* last, std::uint32_t lowest,
+                 int shift, std::uint32_t digitMask, std::uint32_t* sizes)
+{
+    auto digitOf = [=](std::int32_t value) {
+        return ((sortKey(value) - lowest) >> shift) & digitMask;
+    };
+    // Four tallies, so that a run of one digit does not wait on one counter.
+    // The table is static: see sortRange.
+    static std::uint32_t tallies[4][1 << widestSplit];
+    for (auto& tally : tallies)
+        std::fill_n(tally, digitMask + 1, 0u);
+    const std::int32_t* p = first;
+    for (; last - p >= 4; p += 4)
+        for (int i = 0; i < 4; ++i)
+            ++tallies[i][digitOf(p[i])];
+    for (; p < last; ++p)
+        ++tallies[0][digitOf(*p)];
+    for (std::uint32_t digit = 0; digit <= digitMask; ++digit)
+        sizes[digit] =
+            tallies[0][digit] + tallies[1][digit] + tallies[2][digit] + tallies[3][digit];
+}
+
 // Splits [first, last) in place into buckets by the digit of `width` bits (at
 // most widestSplit) at `shift` of the keys above `lowest`, and leaves the bucket sizes.
 // Rather than follow each value's cycle of swaps, it sweeps the unfinished
@@ -672,26 +727,15 @@ void splitByDigit(std::int32_t* first, const std::int32_t* last, std::uint32_t l
     auto digitOf = [=](std::int32_t value) {
         return ((sortKey(value) - lowest) >> shift) & digitMask;
     };
-    // Four tallies, so that a run of one digit does not wait on one counter.
-    // These tables are static: see sortRange.
-    static std::uint32_t tallies[4][1 << widestSplit];
-    for (auto& tally : tallies)
-        std::fill_n(tally, digitMask + 1, 0u);
-    const std::int32_t* p = first;
-    for (; last - p >= 4; p += 4)
-        for (int i = 0; i < 4; ++i)
-            ++tallies[i][digitOf(p[i])];
-    for (; p < last; ++p)
-        ++tallies[0][digitOf(*p)];
+    countDigits(first, last, lowest, shift, digitMask, sizes);
 
+    // These tables are static: see sortRange.
     static std::int32_t* next[1 << widestSplit];
     static std::int32_t* end[1 << widestSplit];
     static std::uint32_t unfinished[1 << widestSplit];
     std::uint32_t left = 0;
     std::int32_t* start = first;
     for (std::uint32_t digit = 0; digit <= digitMask; ++digit) {
-        sizes[digit] =
-            tallies[0][digit] + tallies[1][digit] + tallies[2][digit] + tallies[3][digit];
         next[digit] = start;
         start += sizes[digit];
         end[digit] = start;
@@ -719,8 +763,10 @@ void splitByDigit(std::int32_t* first, const std::int32_t* last, std::uint32_t l
 // Sorts [first, last), which is not empty, by the keys above the smallest
 // one, so that a narrow range of values has short keys and equal values have
 // none: a few values by insertion, keys of a few bits by counting, values
-// that fit the scratch area by up to four passes through it, and more by
-// splitting them in place by their top digit and sorting each bucket in turn.
+// that fit the scratch area by up to four passes through it, more where most
+// of them are one value by gathering the others on either side of it, and
+// the rest by splitting them in place by their top digit and sorting each
+// bucket in turn.
 // It finds the mode of the range as calculateMode does, in each part that is
 // sorted whole right after its sorting, while the part is in the cache, which
 // spares a pass of its own over the sorted array. The tables of the steps are
@@ -762,6 +808,10 @@ void sortRange(std::int32_t* first, std::int32_t* last, std::int32_t smallest, s
         countingSort(first, last, lowest, bits);
     } else if (count <= scratchSize && bits <= 4 * digitWidthFor(count)) {
         sortThroughScratch(first, count, lowest, bits);
+    } else if (std::int32_t common = 0;
+               count > scratchSize && mostlyOneValue(first, count, common)) {
+        sortAroundValue(first, last, common, mode, occurrences);
+        return;
     } else {
         sortInBuckets(first, last, lowest, bits, mode, occurrences);
         return;
@@ -788,8 +838,16 @@ void sortInBuckets(std::int32_t* first, std::int32_t* last, std::uint32_t lowest
     const int shift = bits - width;
     std::uint32_t sizes[1 << widestSplit];
     splitByDigit(first, last, lowest, shift, width, sizes);
-    // Equal values share a bucket, and the buckets stand in ascending order:
-    // the mode is that of the first bucket whose mode occurs most often.
+    sortEachBucket(first, sizes, width, mode, occurrences);
+}
+
+// Sorts each of the 2^`width` buckets of `sizes` that stand in turn from
+// `first`, and finds the mode. Equal values share a bucket, and the buckets
+// stand in ascending order: the mode is that of the first bucket whose mode
+// occurs most often.
+void sortEachBucket(std::int32_t* first, const std::uint32_t* sizes, int width, std::int32_t& mode,
+                    std::int32_t& occurrences)
+{
     occurrences = 0;
     for (std::uint32_t digit = 0; digit < (1u << width); ++digit) {
         std::int32_t* const end = first + sizes[digit];
@@ -797,12 +855,87 @@ void sortInBuckets(std::int32_t* first, std::int32_t* last, std::uint32_t lowest
         std::int32_t bucketOccurrences = 0;
         if (first != end)
             sortRange(first, end, bucketMode, bucketOccurrences);
-        if (occurrences < bucketOccurrences) {
-            occurrences = bucketOccurrences;
-            mode = bucketMode;
-        }
+        keepLongerRun(mode, occurrences, bucketMode, bucketOccurrences);
         first = end;
     }
+}
+
+// True if most of `count` values, more than the scratch area holds, are one
+// value, left in `common`: then a split by the top digit would leave nearly
+// all of them in one bucket, level after level, where the values around them
+// reach far. Sixteen values spread over the range tell: at least thirteen
+// of them equal to the one in the middle. (Where two values share a range
+// half and half, a split parts them at once.)
+bool mostlyOneValue(const std::int32_t* first, std::uint32_t count, std::int32_t& common)
+{
+    common = first[count / 2];
+    int same = 0;
+    for (std::size_t i = 0; i < 16; ++i)
+        same += first[i * (count / 16)] == common;
+    return same > 12;
+}
+
+// Sorts [first, last), most of which is `common`, by gathering the values
+// below it at the front and those above it at the back in one pass, and
+// sorting those two parts; the mode is the first of the three runs.
+void sortAroundValue(std::int32_t* first, std::int32_t* last, std::int32_t common,
+                     std::int32_t& mode, std::int32_t& occurrences)
+{
+    std::int32_t* below = first;  // [first, below) are less than common
+    std::int32_t* above = last;   // [above, last) are greater
+    for (std::int32_t* p = first; p < above;) {
+        if (*p < common)
+            std::iter_swap(below++, p++);
+        else if (*p > common)
+            std::iter_swap(p, --above);
+        else
+            ++p;
+    }
+    occurrences = 0;
+    std::int32_t partMode = 0;
+    std::int32_t partOccurrences = 0;
+    if (first != below) {
+        sortRange(first, below, partMode, partOccurrences);
+        keepLongerRun(mode, occurrences, partMode, partOccurrences);
+    }
+    keepLongerRun(mode, occurrences, common, static_cast<std::int32_t>(above - below));
+    if (above != last) {
+        sortRange(above, last, partMode, partOccurrences);
+        keepLongerRun(mode, occurrences, partMode, partOccurrences);
+    }
+}
+
+// Takes a run of the sorted values as the mode where it is longer than the
+// longest before it; of runs of equal length the first one found stays.
+void keepLongerRun(std::int32_t& mode, std::int32_t& occurrences, std::int32_t runValue,
+                   std::int32_t runLength)
+{
+    if (occurrences < runLength) {
+        occurrences = runLength;
+        mode = runValue;
+    }
+}
+
+// Deals the values into `array` by the digit at `shift` of their keys above
+// that of `smallest`, each bucket in the order of the values.
+void deal(const std::vector<std::int32_t>& values, std::int32_t* array, std::int32_t smallest,
+          int shift)
+{
+    const auto count = static_cast<std::uint32_t>(values.size());
+    const std::uint32_t digitMask = (1u << dealtWidth) - 1;
+    std::uint32_t offsets[1 << dealtWidth];
+    countDigits(values.data(), values.data() + count, sortKey(smallest), shift, digitMask, offsets);
+    dealByDigit(values.data(), count, array, sortKey(smallest), shift, digitMask, offsets);
+}
+
+// The shift of the top digit of dealtWidth bits of the keys above the
+// smallest one, by which copy deals `count` values from `smallest` to
+// `largest`, or -1 where it copies them as they stand: where they are no
+// more than dealtAbove, or their keys so short that the sort counts them.
+int dealtShift(std::size_t count, std::int32_t smallest, std::int32_t largest)
+{
+    const auto bits = static_cast<int>(std::bit_width(sortKey(largest) - sortKey(smallest)));
+    return count > dealtAbove && bits > widestDigit ? bits - dealtWidth : -1;
 }
 
 // Sorts ascending in place, given the smallest and largest value, which copy
@@ -810,7 +943,8 @@ void sortInBuckets(std::int32_t* first, std::int32_t* last, std::uint32_t lowest
 // on 10 million random numbers it takes about an eighth of the time of
 // std::sort. Values already in order, or in reverse order, as data files
 // often are, take one pass before the mode's; in any other order the first
-// values out of order end the check at once.
+// values out of order end the check at once. Values that copy dealt by
+// their top digit are sorted bucket by bucket.
 void sort(std::int32_t* array, std::int32_t count, std::int32_t smallest, std::int32_t largest,
           std::int32_t& mode, std::int32_t& occurrences)
 {
@@ -824,7 +958,30 @@ void sort(std::int32_t* array, std::int32_t count, std::int32_t smallest, std::i
         calculateMode(array, count, mode, occurrences);
         return;
     }
+    if (const int shift = dealtShift(static_cast<std::size_t>(count), smallest, largest);
+        shift >= 0) {
+        sortDealt(array, last, sortKey(smallest), shift, mode, occurrences);
+        return;
+    }
     sortRange(array, last, smallest, largest, mode, occurrences);
+}
+
+// Sorts [first, last), which copy dealt by the digit at `shift` of the keys
+// above `lowest`, and finds the mode: the buckets stand in ascending order,
+// and where each ends is found by halving.
+void sortDealt(std::int32_t* first, std::int32_t* last, std::uint32_t lowest, int shift,
+               std::int32_t& mode, std::int32_t& occurrences)
+{
+    std::uint32_t sizes[1 << dealtWidth];
+    std::int32_t* start = first;
+    for (std::uint32_t digit = 0; digit < (1u << dealtWidth); ++digit) {
+        std::int32_t* const end = std::partition_point(start, last, [=](std::int32_t value) {
+            return (sortKey(value) - lowest) >> shift <= digit;
+        });
+        sizes[digit] = static_cast<std::uint32_t>(end - start);
+        start = end;
+    }
+    sortEachBucket(first, sizes, dealtWidth, mode, occurrences);
 }
 
 // The value of the longest run of equal values in the sorted array, and its

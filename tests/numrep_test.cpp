@@ -203,15 +203,15 @@ std::string asData(const Values& values)
 }
 
 // `count` values for one path of the sort: random ones from `low` up to
-// `low + spread`, 65 values `equal` and one `lone`, each in a part of the
-// range of its own, all shuffled, and the unique `extreme` in second place,
-// where the scan for the smallest and the largest value begins.
-Values forSortPath(int count, std::int64_t low, std::int64_t spread, std::int32_t equal,
+// `low + spread`, `times` values `equal` and one `lone`, each in a part of
+// the range of its own, all shuffled, and the unique `extreme` in second
+// place, where the scan for the smallest and the largest value begins.
+Values forSortPath(int count, std::int64_t low, std::int64_t spread, std::int32_t equal, int times,
                    std::int32_t lone, std::int32_t extreme)
 {
     std::mt19937 random(static_cast<unsigned>(count));
     std::uniform_int_distribution<std::int64_t> pick(low, low + spread - 1);
-    Values values(65, equal);
+    Values values(static_cast<std::size_t>(times), equal);
     values.push_back(lone);
     while (values.size() + 1 < static_cast<std::size_t>(count))
         values.push_back(static_cast<std::int32_t>(pick(random)));
@@ -309,36 +309,45 @@ TEST(NumrepReport, SortedNumbersCloseTogetherAreWrittenAsTheStreamWritesThem)
 }
 
 // Each way the sort can take a range, at the top and in the buckets it splits
-// a range into: a bucket of one value, one of only equal values, and one that
-// is split again.
+// a range into: a bucket of one value, one of only equal values, one that
+// is split again, and one that is mostly one value.
 TEST(NumrepSort, EveryPathAgreesWithTheReference)
 {
     struct Row {
         std::string path;
         int count;
         std::int64_t low, spread;
-        std::int32_t equal, lone, largest, smallest;
+        std::int32_t equal;
+        int times;
+        std::int32_t lone, largest, smallest;
     };
     constexpr std::int32_t min = INT32_MIN;
     constexpr std::int32_t max = INT32_MAX;
     // clang-format off
     const Row rows[] = {
-        {"counting", 1000, 0, 200, 300, 350, 400, -100},
-        {"through the scratch area", 1000, -500000000, 500000000, 200000000, 300000000, 500000000,
-         -1000000000},
-        {"split, the buckets by insertion", 200, -2000000000, 2000000000, 500000000, 1000000000,
-         max, min},
-        {"split, one bucket split again", 170, min + 1, 30000000, 500000000, 1000000000, max, min},
-        {"split, the buckets through the scratch area", 300000, min + 1, max, 1000000000,
+        {"counting", 1000, 0, 200, 300, 65, 350, 400, -100},
+        {"through the scratch area", 1000, -500000000, 500000000, 200000000, 65, 300000000,
+         500000000, -1000000000},
+        {"split, the buckets by insertion", 200, -2000000000, 2000000000, 500000000, 65,
+         1000000000, max, min},
+        {"split, one bucket split again", 170, min + 1, 30000000, 500000000, 65, 1000000000, max,
+         min},
+        {"split, the buckets through the scratch area", 300000, min + 1, max, 1000000000, 65,
          1500000000, max, min},
         {"split, one bucket split again and its buckets through the scratch area", 300000,
-         min + 1, 1 << 27, 1000000000, 1500000000, max, min},
+         min + 1, 1 << 27, 1000000000, 65, 1500000000, max, min},
+        {"mostly one value, the rest spread around it", 80000, 7000000 - (1 << 23), 1 << 24,
+         7000000, 72000, 7000001, max, min},
+        {"split, a bucket mostly one value", 300000, min + 1, 4294967294, 1000000000, 100000,
+         1500000000, max, min},
     };
     // clang-format on
     std::vector<std::pair<std::string, Values>> cases = {
         {"65 values, the largest second", {1, 100}},
         {"65 values, the smallest second", {1, -100}},
         {"71 values, a bucket of one", {0}},
+        {"the values that tell one value most common, and the mode another", {}},
+        {"more than 2^24 values, which the copy deals by their top digit", {}},
     };
     for (std::int32_t i = 2; i <= 64; ++i) {
         cases[0].second.push_back(i);
@@ -348,11 +357,26 @@ TEST(NumrepSort, EveryPathAgreesWithTheReference)
     cases[2].second.push_back(2000000000);
     cases[2].second.insert(cases[2].second.end(), 29, 0);
     cases[2].second.push_back(-2000000000);
+    // Of 80000 values, the sixteen evenly spaced that tell which value a range
+    // holds mostly are all 7, which stands no more often; 12345 stands 304 times.
+    for (std::int32_t i = 0; i < 80000; ++i) {
+        std::int32_t value = i * 26843 - 1000000000;  // distinct, over half the range
+        if (i % 5000 == 0)
+            value = 7;
+        else if (i % 5000 < 20)
+            value = 12345;
+        cases[3].second.push_back(value);
+    }
+    std::mt19937 random(35);
+    std::uniform_int_distribution<std::int32_t> pick(0, 99999);
+    for (int i = 0; i < (1 << 24) + 7; ++i)
+        cases[4].second.push_back(pick(random));
     for (const auto& row : rows)
         for (std::int32_t extreme : {row.largest, row.smallest})
-            cases.emplace_back(
-                row.path + ", " + (extreme == row.largest ? "largest" : "smallest") + " second",
-                forSortPath(row.count, row.low, row.spread, row.equal, row.lone, extreme));
+            cases.emplace_back(row.path + ", " + (extreme == row.largest ? "largest" : "smallest") +
+                                   " second",
+                               forSortPath(row.count, row.low, row.spread, row.equal, row.times,
+                                           row.lone, extreme));
     for (const auto& [name, values] : cases) {
         SCOPED_TRACE(name);
         auto run = runWithData(asData(values));
