@@ -104,6 +104,14 @@ TEST(NumrepReport, Figures)
     }
 }
 
+// The report of a long data file, read as `values`, is written whole.
+void expectLongReport(const std::string& data, const Values& values)
+{
+    auto run = runWithData(data);
+    harness::expectEndedCleanly(run);
+    EXPECT_TRUE(run.files.at("output.txt") == referenceReport(values));  // too long to print a diff
+}
+
 TEST(NumrepReading, StopsWhereNoNumberStands)
 {
     struct Row {
@@ -140,10 +148,35 @@ TEST(NumrepReading, StopsWhereNoNumberStands)
         {"11 12 13 14 15 16 17 18 19 20 21 22 23 24 25-26-27-28-29-30-31-32-33-34-35-36-x",
          {11, 12, 13,  14,  15,  16,  17,  18,  19,  20,  21,  22,  23,
           24, 25, -26, -27, -28, -29, -30, -31, -32, -33, -34, -35, -36}},
+        // Lengths that change from one number to the next, ten digits beside one.
+        {"1 -1000000000 22 2147483647 -3 1234567890 +5 -2147483648 0",
+         {1, -1000000000, 22, 2147483647, -3, 1234567890, 5, INT32_MIN, 0}},
+        // Signs and the bytes between '+' and '9' inside a number, among its
+        // last eight digits and before them.
+        {"3 1,5 2", {3, 1}},
+        {"4/2 4", {4}},
+        {"2 +.5", {2}},
+        {"1-23456789 5 12345678-9 6", {1, -23456789, 5, 12345678, -9, 6}},
+        // A byte below the blank after a number, which is no blank.
+        {"7 12\x01 5", {7, 12}},
+        // Zeros in front, to about the sixteen bytes first looked at.
+        {"0000000000000042 -000000000000042 00000000000000042 000000000000000 00000000001",
+         {42, -42, 42, 0, 1}},
     };
+    // Each alone, and after a read block of one-digit numbers, where the
+    // numbers of the next block are taken byte by byte.
+    std::string oneDigitNumbers;
+    Values oneDigitValues;
+    for (int i = 0; i < 40000; ++i) {
+        oneDigitNumbers += {static_cast<char>('0' + i % 10), '\n'};
+        oneDigitValues.push_back(i % 10);
+    }
     for (const auto& row : rows) {
         SCOPED_TRACE(row.data);
         expectReport(runWithData(row.data), referenceReport(row.values));
+        Values values = oneDigitValues;
+        values.insert(values.end(), row.values.begin(), row.values.end());
+        expectLongReport(oneDigitNumbers + row.data, values);
     }
 }
 
@@ -158,14 +191,6 @@ TEST(NumrepReading, AgreesWithStreamExtractionOnRandomFiles)
         SCOPED_TRACE("file " + std::to_string(i) + ": " + data);
         ASSERT_EQ(runWithData(data).files.at("output.txt"), referenceReport(values));
     }
-}
-
-// The report of a long data file, read as `values`, is written whole.
-void expectLongReport(const std::string& data, const Values& values)
-{
-    auto run = runWithData(data);
-    harness::expectEndedCleanly(run);
-    EXPECT_TRUE(run.files.at("output.txt") == referenceReport(values));  // too long to print a diff
 }
 
 // Two million one-digit numbers: they cross many read blocks, and their
@@ -183,14 +208,21 @@ TEST(NumrepReading, ManyShortNumbersKeepTheirOrder)
 TEST(NumrepReading, NumbersCutByTheReadBlocksAreWhole)
 {
     // Long runs of blanks and leading zeros put numbers and signs across
-    // every offset of the program's read blocks.
+    // every offset of the program's read blocks; so do short numbers of
+    // mixed lengths, which are taken byte by byte.
     std::string data;
-    for (int i = 0; i < 400000; ++i)
+    std::string shortNumbers;
+    const char* const separators[] = {" +", " -", "\n", "\n"};
+    for (int i = 0; i < 400000; ++i) {
         data += std::string(i % 7 + (i % 3 ? 0 : 1), ' ') + (i % 3 ? "-" : "") +
                 std::string(i % 5, '0') + std::to_string(std::int64_t{i} * 7919 % 100003);
-    auto values = datafiles::referenceRead(data);
-    ASSERT_EQ(values.size(), 400000u);
-    expectLongReport(data, values);
+        shortNumbers += separators[i % 4] + std::to_string(std::int64_t{i} * 7919 % 991);
+    }
+    for (const auto& text : {data, shortNumbers}) {
+        auto values = datafiles::referenceRead(text);
+        ASSERT_EQ(values.size(), 400000u);
+        expectLongReport(text, values);
+    }
 }
 
 std::string asData(const Values& values)
