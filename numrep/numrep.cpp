@@ -72,10 +72,13 @@ void sortInBuckets(std::int32_t* first, std::int32_t* last, std::uint32_t lowest
 void calculateMode(const std::int32_t* array, std::int32_t count, std::int32_t& mode,
                    std::int32_t& occurrences);
 char* writeDecimal(char* out, std::int32_t value);
+char* writeDecimalOfMixedLength(char* out, std::int32_t value);
+char* writeSign(char* out, std::int32_t value, std::uint32_t& magnitude);
 int significantDigits(std::uint32_t group);
 char* writeLastDigits(char* out, std::uint32_t group, int length);
 void writeNumberBlock(const std::int32_t* numbers, std::size_t size, bool inOrderCloseTogether,
                       std::ofstream& report);
+bool lengthsMixed(const std::int32_t* numbers, std::size_t size);
 bool closeTogether(const std::int32_t* sorted, std::int32_t count);
 void writeToFile(const std::vector<std::int32_t>& values, std::ofstream& report);
 void writeToFile(const std::int32_t* array, std::int32_t count, std::ofstream& report);
@@ -910,18 +913,19 @@ constexpr std::array<char, 40000> fourDigits = [] {
 // next write covers. The magnitude is cut into groups of four digits, by two
 // divisions by 10000 that the compiler makes multiplications, and the
 // characters of each group are copied from the table, four bytes at a time,
-// so that they are the same on every processor. The only branch is whether
-// the value has more than eight digits, which most numbers of a file answer
-// alike; below that, the first group loses its leading zeros (all of them
-// where it is 0), and the second keeps its own only after a first group.
-// Hand-written because on random numbers it takes about a third of the time
-// of std::to_chars (3.6 against 9.9 ns a number on the bench machine).
+// so that they are the same on every processor. A value of one or two
+// digits, as in a file of marks, is one copy. Above that, the only branch is
+// whether the value has more than eight digits, which most numbers of a file
+// answer alike; below that, the first group loses its leading zeros, and the
+// second keeps its own only after a first group. Hand-written because on
+// random numbers it takes about a third of the time of std::to_chars (3.6
+// against 9.9 ns a number on the bench machine).
 char* writeDecimal(char* out, std::int32_t value)
 {
-    auto n = static_cast<std::uint32_t>(value);
-    n = value < 0 ? 0u - n : n;
-    *out = '-';
-    out += value < 0;
+    std::uint32_t n = 0;
+    out = writeSign(out, value, n);
+    if (n < 100)
+        return writeLastDigits(out, n, 1 + (n >= 10));
     const std::uint32_t upper = n / 10000;
     const std::uint32_t lower = n % 10000;
     if (n >= 100000000) {
@@ -931,11 +935,37 @@ char* writeDecimal(char* out, std::int32_t value)
         return writeLastDigits(out, lower, 4);
     }
     out = writeLastDigits(out, upper, significantDigits(upper));
-    return writeLastDigits(out, lower, upper != 0 ? 4 : std::max(significantDigits(lower), 1));
+    return writeLastDigits(out, lower, upper != 0 ? 4 : significantDigits(lower));
 }
 
-// How many digits of `group`, below 10000, are left without its leading
-// zeros: none for 0.
+// Writes `value` as writeDecimal does, but with no branch on its length, for
+// numbers of mixed lengths, where half of them or so have more than eight
+// digits: writeDecimal's branch would then be guessed wrong for many, and
+// that costs more than the lengths of all three groups, each worked out
+// from all the digits above its end, at most four. A group of no digits is
+// 0, and its copy is covered by the next.
+char* writeDecimalOfMixedLength(char* out, std::int32_t value)
+{
+    std::uint32_t n = 0;
+    out = writeSign(out, value, n);
+    const std::uint32_t upper = n / 10000;
+    out = writeLastDigits(out, upper / 10000, (n >= 100000000) + (n >= 1000000000));
+    out = writeLastDigits(out, upper % 10000, significantDigits(upper));
+    return writeLastDigits(out, n % 10000, std::max(significantDigits(n), 1));
+}
+
+// Writes the sign of a negative `value` at `out`, and returns where its
+// digits go, with its magnitude in `magnitude`.
+char* writeSign(char* out, std::int32_t value, std::uint32_t& magnitude)
+{
+    magnitude = static_cast<std::uint32_t>(value);
+    magnitude = value < 0 ? 0u - magnitude : magnitude;
+    *out = '-';
+    return out + (value < 0);
+}
+
+// How many digits of `group` are left without its leading zeros, at most
+// four: none for 0.
 int significantDigits(std::uint32_t group)
 {
     return (group >= 1) + (group >= 10) + (group >= 100) + (group >= 1000);
@@ -1013,10 +1043,25 @@ void writeNumberBlock(const std::int32_t* numbers, std::size_t size, bool inOrde
     };
     if (inOrderCloseTogether)
         writeAll(writeAfterSameHead);
+    else if (lengthsMixed(numbers, size))
+        writeAll(writeDecimalOfMixedLength);
     else
         writeAll(writeDecimal);
     // cppcheck-suppress uninitvar ; with no numbers this writes no byte of the block
     report.write(block, out - block);
+}
+
+// True if between a fifth and four fifths of the numbers have more than
+// eight digits, counted in a sample of 1024 spread over them all.
+bool lengthsMixed(const std::int32_t* numbers, std::size_t size)
+{
+    constexpr std::uint64_t sample = 1024;
+    std::uint64_t longer = 0;
+    for (std::uint64_t i = 0; i < sample && size > 0; ++i) {
+        const std::int32_t value = numbers[i * size / sample];
+        longer += value >= 100000000 || value <= -100000000;
+    }
+    return longer > sample / 5 && longer < sample * 4 / 5;
 }
 
 // True if the `count` numbers of `sorted`, in ascending order, lie close

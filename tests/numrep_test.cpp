@@ -261,6 +261,8 @@ std::vector<std::pair<std::string, Values>> valuesHardToWrite()
     std::vector<std::pair<std::string, Values>> rows = {
         {"zero and one", {0, 1}},
         {"the ends of the range", {INT32_MAX, INT32_MAX - 1, INT32_MIN + 1}},
+        {"lengths that change from one value to the next",
+         {7, 1000000000, 42, 99999999, 100, 5, 2147483647, 10, 123456789, 99, 1000}},
     };
     Values powers;
     for (std::int64_t power = 10; power <= 1000000000; power *= 10)
@@ -284,29 +286,46 @@ std::vector<std::pair<std::string, Values>> valuesHardToWrite()
 }
 
 // Each of them is written as the stream writes it, in the values as read and
-// in the sorted ones, all in one run.
+// in the sorted ones, all in one run: alone, and each followed by a value of
+// ten digits, so that the lengths in the values as read are mixed.
 TEST(NumrepReport, ValuesHardToWriteAreWrittenAsTheStreamWritesThem)
 {
     const auto rows = valuesHardToWrite();
-    Values values;
-    for (const auto& [name, row] : rows)
-        values.insert(values.end(), row.begin(), row.end());
-    auto run = runWithData(asData(values));
-    harness::expectEndedCleanly(run);
-    const std::string& written = run.files.at("output.txt");
-    EXPECT_TRUE(written == referenceReport(values)) << "the report differs";
+    for (const bool mixed : {false, true}) {
+        SCOPED_TRACE(mixed ? "each followed by a value of ten digits" : "alone");
+        Values values;
+        for (const auto& [name, row] : rows)
+            for (std::int32_t value : row) {
+                values.push_back(value);
+                if (mixed)
+                    values.push_back(1000000007);
+            }
+        auto run = runWithData(asData(values));
+        harness::expectEndedCleanly(run);
+        const std::string& written = run.files.at("output.txt");
+        EXPECT_TRUE(written == referenceReport(values)) << "the report differs";
 
-    // Each value's own text in the block of the values as read, to name those written wrong.
-    const std::string heading = "The values read are:\n";
-    ASSERT_EQ(written.compare(0, heading.size(), heading), 0);
-    std::size_t at = heading.size();
-    for (const auto& [name, row] : rows) {
-        SCOPED_TRACE(name);
-        for (std::int32_t value : row) {
+        // Each value's own text in the block of the values as read, to name
+        // those written wrong.
+        const std::string heading = "The values read are:\n";
+        ASSERT_EQ(written.compare(0, heading.size(), heading), 0);
+        std::size_t at = heading.size();
+        auto nextText = [&] {
             const std::size_t end = written.find_first_of(" \n", at);
-            ASSERT_NE(end, std::string::npos);
-            EXPECT_EQ(written.substr(at, end - at), std::to_string(value));
+            EXPECT_NE(end, std::string::npos);
+            std::string text = written.substr(at, end - at);
             at = written.find_first_not_of(" \n", end);
+            return text;
+        };
+        for (const auto& [name, row] : rows) {
+            SCOPED_TRACE(name);
+            for (std::int32_t value : row) {
+                ASSERT_NE(at, std::string::npos);
+                EXPECT_EQ(nextText(), std::to_string(value));
+                if (mixed) {
+                    EXPECT_EQ(nextText(), "1000000007");
+                }
+            }
         }
     }
 }
