@@ -216,7 +216,8 @@ TEST(NumrepReading, NumbersCutByTheReadBlocksAreWhole)
     for (int i = 0; i < 400000; ++i) {
         data += std::string(i % 7 + (i % 3 ? 0 : 1), ' ') + (i % 3 ? "-" : "") +
                 std::string(i % 5, '0') + std::to_string(std::int64_t{i} * 7919 % 100003);
-        shortNumbers += separators[i % 4] + std::to_string(std::int64_t{i} * 7919 % 991);
+        const std::string number = std::to_string(std::int64_t{i} * 7919 % 991);
+        shortNumbers += separators[i % 4] + number;
     }
     for (const auto& text : {data, shortNumbers}) {
         auto values = datafiles::referenceRead(text);
