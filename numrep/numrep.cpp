@@ -916,10 +916,11 @@ constexpr std::array<char, 40000> fourDigits = [] {
 // so that they are the same on every processor. A value of one or two
 // digits, as in a file of marks, is one copy. Above that, the only branch is
 // whether the value has more than eight digits, which most numbers of a file
-// answer alike; below that, the first group loses its leading zeros, and the
-// second keeps its own only after a first group. Hand-written because on
-// random numbers it takes about a third of the time of std::to_chars (3.6
-// against 9.9 ns a number on the bench machine).
+// answer alike (where they do not, writeDecimalOfMixedLength serves); below
+// that, the first group loses its leading zeros, and the second keeps its
+// own only after a first group. Hand-written because on random numbers it
+// takes about a third of the time of std::to_chars (3.6 against 9.9 ns a
+// number on the bench machine).
 char* writeDecimal(char* out, std::int32_t value)
 {
     std::uint32_t n = 0;
@@ -939,11 +940,11 @@ char* writeDecimal(char* out, std::int32_t value)
 }
 
 // Writes `value` as writeDecimal does, but with no branch on its length, for
-// numbers of mixed lengths, where half of them or so have more than eight
-// digits: writeDecimal's branch would then be guessed wrong for many, and
-// that costs more than the lengths of all three groups, each worked out
-// from all the digits above its end, at most four. A group of no digits is
-// 0, and its copy is covered by the next.
+// numbers of mixed lengths, of which a fifth to four fifths have more than
+// eight digits: writeDecimal's branch would then be guessed wrong for many,
+// which costs more than working out the lengths of all three groups, each
+// from all the digits down to its end, at most four. A group of no digits
+// is 0, and its copy is covered by the next.
 char* writeDecimalOfMixedLength(char* out, std::int32_t value)
 {
     std::uint32_t n = 0;
@@ -987,7 +988,8 @@ char* writeLastDigits(char* out, std::uint32_t group, int length)
 // mostly share all their digits but the last four with the number before
 // them: those are copied from it, and only the last four are worked out,
 // from the value less the first digits' multiple of 10000, with no
-// division; that takes about two thirds of the time of writeDecimal.
+// division; that takes about two thirds of the time of writeDecimal. Other
+// numbers whose lengths are mixed are written by writeDecimalOfMixedLength.
 void writeNumberBlock(const std::int32_t* numbers, std::size_t size, bool inOrderCloseTogether,
                       std::ofstream& report)
 {
