@@ -913,20 +913,18 @@ constexpr std::array<char, 40000> fourDigits = [] {
 // next write covers. The magnitude is cut into groups of four digits, by two
 // divisions by 10000 that the compiler makes multiplications, and the
 // characters of each group are copied from the table, four bytes at a time,
-// so that they are the same on every processor. A value of one or two
-// digits, as in a file of marks, is one copy. Above that, the only branch is
-// whether the value has more than eight digits, which most numbers of a file
-// answer alike (where they do not, writeDecimalOfMixedLength serves); below
-// that, the first group loses its leading zeros, and the second keeps its
-// own only after a first group. Hand-written because on random numbers it
-// takes about a third of the time of std::to_chars (3.6 against 9.9 ns a
-// number on the bench machine).
+// so that they are the same on every processor. The branches are whether
+// the value has more than eight digits, and below that whether it has one
+// or two, as in a file of marks, which is then one copy: most numbers of a
+// file answer them alike (where they do not, writeDecimalOfMixedLength
+// serves). Otherwise the first group loses its leading zeros, and the second
+// keeps its own only after a first group. Hand-written because on random
+// numbers it takes about a third of the time of std::to_chars (3.6 against
+// 9.9 ns a number on the bench machine).
 char* writeDecimal(char* out, std::int32_t value)
 {
     std::uint32_t n = 0;
     out = writeSign(out, value, n);
-    if (n < 100)
-        return writeLastDigits(out, n, 1 + (n >= 10));
     const std::uint32_t upper = n / 10000;
     const std::uint32_t lower = n % 10000;
     if (n >= 100000000) {
@@ -935,6 +933,8 @@ char* writeDecimal(char* out, std::int32_t value)
         out = writeLastDigits(out, upper % 10000, 4);
         return writeLastDigits(out, lower, 4);
     }
+    if (n < 100)
+        return writeLastDigits(out, n, 1 + (n >= 10));
     out = writeLastDigits(out, upper, significantDigits(upper));
     return writeLastDigits(out, lower, upper != 0 ? 4 : significantDigits(lower));
 }
