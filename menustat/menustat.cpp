@@ -2,6 +2,7 @@
 // lettered menu what the largest and the smallest of them are, their sum,
 // their average and how many there are, until the user picks F.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -16,12 +17,17 @@ bool readFigures(std::int32_t& largest, std::int32_t& smallest, std::int64_t& su
 template <typename Take>
 bool readNumbers(const char* name, Take take);
 std::int32_t* takeShortNumbers(const char*& p, const char* end, std::int32_t* taken);
-inline int takeShortNumber(const char* p, const char* end, std::int32_t& value);
-int digitRunLength(std::uint64_t firstEnds, std::uint64_t second);
+std::int32_t* takeShortNumbersByteByByte(const char*& p, const char* end, std::int32_t* taken);
+inline const char* takeShortNumber(const char* p, const char* end, std::int32_t& value);
+int signsAndDigitsLength(std::uint64_t first, std::uint64_t second);
+std::uint64_t outsideSignsAndDigits(std::uint64_t bytes);
 const char* pastLeadingZeros(const char* digits);
 int takeDigits(const char* p, std::int64_t& value);
 std::uint64_t nonDigitBytes(std::uint64_t bytes);
 std::uint64_t valueOfFirstDigits(std::uint64_t bytes, int count);
+std::uint64_t valueOfEightDigits(std::uint64_t digits);
+std::uint64_t bytesAt(const char* p);
+unsigned digitAt(const char* p);
 void writeMenu();
 void writeAnswer(const char* text, std::int64_t value);
 int endWithMessage(const char* message);
@@ -169,6 +175,9 @@ bool readNumbers(const char* name, Take take)
     bool negative = false;
     bool signTaken = false;
     bool digitsTaken = false;
+    // Whether the numbers of the block before took fewer than five bytes
+    // each, on average: those of this one are then taken byte by byte.
+    bool shortNumbers = false;
 
     // Ends the number whose sign and digits were taken; false if it does not fit in 32 bits.
     auto endNumber = [&] {
@@ -185,7 +194,8 @@ bool readNumbers(const char* name, Take take)
     auto readBlock = [&](const char* p, const char* end) {
         for (;;) {
             if (!signTaken && !digitsTaken) {
-                taken = takeShortNumbers(p, end, taken);
+                taken = shortNumbers ? takeShortNumbersByteByByte(p, end, taken)
+                                     : takeShortNumbers(p, end, taken);
                 if (p == end)
                     return true;
                 negative = *p == '-';
@@ -224,12 +234,21 @@ bool readNumbers(const char* name, Take take)
             break;
         std::fill(block + got, block + got + 16, '\0');
         reading = readBlock(block, block + got);
+        shortNumbers = (taken - numbers) * 5 > got;
         handOver();
     }
     if (reading && digitsTaken && endNumber())  // the last number ends with the file
         handOver();
     return true;
 }
+
+// The bytes that stand between numbers: blanks, tabs and line ends.
+constexpr auto blank = [] {
+    std::array<bool, 256> table{};
+    for (const char c : {' ', '\t', '\n', '\v', '\f', '\r'})
+        table[static_cast<unsigned char>(c)] = true;
+    return table;
+}();
 
 // Takes numbers into `taken` from `p` on, skipping the blanks before each,
 // for as long as takeShortNumber takes them, and leaves `p` where it stopped.
@@ -239,99 +258,136 @@ std::int32_t* takeShortNumbers(const char*& p, const char* end, std::int32_t* ta
 {
     const char* next = p;
     for (;;) {
-        while (*next == ' ' || (*next >= '\t' && *next <= '\r'))
+        while (blank[static_cast<unsigned char>(*next)])
             ++next;
         std::int32_t value = 0;
-        const int length = takeShortNumber(next, end, value);
-        if (length == 0)
+        const char* after = takeShortNumber(next, end, value);
+        if (after == next)
             break;
         *taken++ = value;
-        next += length;
+        next = after;
     }
     p = next;
     return taken;
 }
 
-// The length of the number, with or without its sign, of one to ten digits
-// after any leading zeros, that starts at `p`, ends before `end` and fits in
-// 32 bits, whose value is then in `value`; 0 where no such number starts.
-// Most numbers of a large file are such. This takes them with no branch on
-// their sign or on how many digits they have, which in a file of mixed
-// numbers could not be foreseen; anything else is left to the general loop
-// of readNumbers. Inline, since a call for each number would take longer
-// than the number.
-inline int takeShortNumber(const char* p, const char* end, std::int32_t& value)
+// Takes numbers as takeShortNumbers does, of one to ten digits each, but a
+// byte at a time, with a branch on each. Where the numbers are short, as in
+// a file of marks or counts, the processor foresees those branches and runs
+// ahead into the next number before this one is known, which the arithmetic
+// of takeShortNumber, waiting for each number's length, cannot; where their
+// lengths are mixed it would guess wrong a branch in every number.
+std::int32_t* takeShortNumbersByteByByte(const char*& p, const char* end, std::int32_t* taken)
 {
-    if constexpr (std::endian::native != std::endian::little)
-        return 0;  // the arithmetic below takes the first byte as the lowest
-    std::uint64_t first = 0;
-    std::uint64_t second = 0;
-    std::memcpy(&first, p, 8);
-    std::memcpy(&second, p + 8, 8);
-    const bool negative = *p == '-';
-    const int signLength = negative | (*p == '+');
-    // The first byte that is no digit, a sign in front aside, ends the number.
-    // The sign is counted as a '0' in its place: a borrow from its own byte
-    // would mark a '0' after it as no digit.
-    first += (std::uint64_t{'0'} - static_cast<unsigned char>(*p)) * signLength;
-    int numberLength = digitRunLength(nonDigitBytes(first), second);
-    int length = numberLength - signLength;
-    const char* digits = p + signLength;
-    if (length > 10) {
-        // Zeros in front of a long number change nothing: it is measured
-        // again without them.
-        digits = pastLeadingZeros(digits);
-        std::uint64_t head = 0;
-        std::uint64_t tail = 0;
-        std::memcpy(&head, digits, 8);
-        std::memcpy(&tail, digits + 8, 8);
-        length = digitRunLength(nonDigitBytes(head), tail);
-        numberLength = static_cast<int>(digits - p) + length;
+    const char* next = p;
+    for (;;) {
+        while (blank[static_cast<unsigned char>(*next)])
+            ++next;
+        const bool negative = *next == '-';
+        const char* const digits = next + (negative || *next == '+');
+        const char* last = digits;
+        std::uint64_t magnitude = 0;
+        for (unsigned digit = 0; last - digits < 10 && (digit = digitAt(last)) < 10; ++last)
+            magnitude = magnitude * 10 + digit;
+        if (last == digits || digitAt(last) < 10 || last >= end ||
+            magnitude > (std::uint64_t{1} << 31) - !negative)
+            break;
+        const auto signedMagnitude = static_cast<std::int64_t>(magnitude);
+        *taken++ = static_cast<std::int32_t>(negative ? -signedMagnitude : signedMagnitude);
+        next = last;
     }
-    if (length <= 0 || length > 10 || numberLength >= end - p)
-        return 0;
-
-    const int upper = std::max(length - 8, 0);  // digits before the last eight
-    std::uint64_t lower = 0;
-    std::memcpy(&lower, digits + upper, 8);
-    // The digits before the last eight, at the top of two bytes in the way of
-    // valueOfFirstDigits, and their value as a pair of digits is formed.
-    std::uint16_t firstTwo = 0;
-    std::memcpy(&firstTwo, digits, 2);
-    const std::uint64_t upperDigits =
-        ((firstTwo - std::uint64_t{0x3030}) << (16 - 8 * upper)) & 0xFFFF;
-    const std::uint64_t upperValue = (upperDigits * 10 + (upperDigits >> 8)) & 0xFF;
-    const std::uint64_t magnitude =
-        upperValue * 100000000 + valueOfFirstDigits(lower, length - upper);
-    if (magnitude > (std::uint64_t{1} << 31) - !negative)
-        return 0;
-    const auto signedMagnitude = static_cast<std::int64_t>(magnitude);
-    value = static_cast<std::int32_t>(negative ? -signedMagnitude : signedMagnitude);
-    return numberLength;
+    p = next;
+    return taken;
 }
 
-// The length of the run of digits that begins the sixteen bytes of `first`
-// and `second`, given the marks of the bytes of `first` that are no digits.
-int digitRunLength(std::uint64_t firstEnds, std::uint64_t second)
+// For each count of digits up to sixteen, the bytes of the last eight digits
+// that hold digits (`low`), and those of the two before them (`high`).
+struct DigitBytes {
+    std::uint64_t low;
+    std::uint64_t high;
+};
+constexpr auto lastDigitBytes = [] {
+    std::array<DigitBytes, 17> masks{};
+    for (int count = 1; count <= 16; ++count) {
+        masks[count].low = ~std::uint64_t{0} << 8 * (8 - std::min(count, 8));
+        masks[count].high = count <= 8 ? 0 : count == 9 ? 0xFF00 : 0xFFFF;
+    }
+    return masks;
+}();
+
+// Takes the number, with or without its sign, of one to ten digits after any
+// leading zeros, that starts at `p`, ends before `end` with a blank and fits
+// in 32 bits, whose value is then in `value`, and returns the end of it and
+// its blank; returns `p` where no such number starts. Most numbers of a
+// large file are such. The number's end is found from the bytes alone, with
+// no branch on its sign or on how many digits it has, which in a file of
+// mixed numbers could not be foreseen; the next number can only be looked
+// for once it is known, so it is found in few steps, and all that checks and
+// forms the value waits for nobody. Anything else is left to the general
+// loop of readNumbers. Inline, since a call for each number would take
+// longer than the number.
+inline const char* takeShortNumber(const char* p, const char* end, std::int32_t& value)
 {
+    const std::uint64_t first = bytesAt(p);
+    int length = signsAndDigitsLength(first, bytesAt(p + 8));
+    const auto lead = static_cast<unsigned char>(first & 0xFF);
+    const bool negative = lead == '-';
+    const int signLength = negative | (lead == '+');
+    int count = length - signLength;
+    if (count > 10) {
+        // Zeros in front of a long number change nothing: it is measured
+        // again without them.
+        const char* digits = pastLeadingZeros(p + signLength);
+        count = signsAndDigitsLength(bytesAt(digits), bytesAt(digits + 8));
+        length = static_cast<int>(digits - p) + count;
+    }
+    // The last eight digits and the two before them, each byte less its '0',
+    // the bytes before the digits cleared. A byte of the run that is no digit
+    // (a second sign) is below '0', and borrows into its top bit.
+    const char* last = p + length;
+    const std::uint64_t lowMask = lastDigitBytes[count].low;
+    const std::uint64_t highMask = lastDigitBytes[count].high;
+    constexpr std::uint64_t zeros = 0x3030303030303030;
+    const std::uint64_t low = (bytesAt(last - 8) & lowMask) - (zeros & lowMask);
+    const std::uint64_t high = (bytesAt(last - 10) & highMask) - (zeros & highMask);
+    const std::uint64_t magnitude =
+        ((high & 0xFF) * 10 + ((high >> 8) & 0xFF)) * 100000000 + valueOfEightDigits(low);
+    const bool taken = static_cast<unsigned>(count - 1) < 10 &&
+                       ((low | high) & 0x8080808080808080) == 0 &&
+                       magnitude <= (std::uint64_t{1} << 31) - !negative && last < end &&
+                       blank[static_cast<unsigned char>(*last)];
+    const auto signedMagnitude = static_cast<std::int64_t>(magnitude);
+    value = static_cast<std::int32_t>(negative ? -signedMagnitude : signedMagnitude);
+    return taken ? last + 1 : p;
+}
+
+// The length of the run of signs and digits that begins the sixteen bytes
+// `first` and `second`.
+int signsAndDigitsLength(std::uint64_t first, std::uint64_t second)
+{
+    const std::uint64_t firstEnds = outsideSignsAndDigits(first);
     return firstEnds != 0 ? std::countr_zero(firstEnds) / 8
-                          : 8 + std::countr_zero(nonDigitBytes(second)) / 8;
+                          : 8 + std::countr_zero(outsideSignsAndDigits(second)) / 8;
+}
+
+// The top bit of each byte of `bytes` outside '+' to '9' (the signs, the
+// digits, and ",./" between them), certainly of the lowest one, as
+// nonDigitBytes marks them.
+std::uint64_t outsideSignsAndDigits(std::uint64_t bytes)
+{
+    return ((bytes + 0x4646464646464646) | (bytes - 0x2B2B2B2B2B2B2B2B)) & 0x8080808080808080;
 }
 
 // The first digit of the digits at `digits` that is no leading zero, or the
 // last zero where all are zeros, so that a number of zeros keeps one.
 const char* pastLeadingZeros(const char* digits)
 {
+    // Eight bytes are compared whole, in whatever order the processor keeps them.
     constexpr std::uint64_t zeros = 0x3030303030303030;
-    std::uint64_t bytes = 0;
-    for (;;) {
-        std::memcpy(&bytes, digits, 8);
-        if (bytes != zeros)
-            break;
+    for (std::uint64_t bytes = 0; std::memcpy(&bytes, digits, 8), bytes == zeros;)
         digits += 8;
-    }
-    digits += std::countr_zero(bytes ^ zeros) / 8;
-    return static_cast<unsigned char>(*digits - '0') < 10 ? digits : digits - 1;
+    digits += std::countr_zero(bytesAt(digits) ^ zeros) / 8;
+    return digitAt(digits) < 10 ? digits : digits - 1;
 }
 
 // The number of decimal digits at `p`, none to eight, whose value is then in
@@ -339,15 +395,7 @@ const char* pastLeadingZeros(const char* digits)
 // a digit.
 int takeDigits(const char* p, std::int64_t& value)
 {
-    if constexpr (std::endian::native != std::endian::little) {
-        // One at a time: the arithmetic of valueOfFirstDigits takes the first
-        // byte as the lowest.
-        const unsigned digit = static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0';
-        value = digit;
-        return digit < 10 ? 1 : 0;
-    }
-    std::uint64_t bytes = 0;
-    std::memcpy(&bytes, p, 8);
+    const std::uint64_t bytes = bytesAt(p);
     const int count = std::countr_zero(nonDigitBytes(bytes)) / 8;
     value = static_cast<std::int64_t>(valueOfFirstDigits(bytes, count));
     return count;
@@ -362,19 +410,43 @@ std::uint64_t nonDigitBytes(std::uint64_t bytes)
 }
 
 // The value of the first `count` (none to eight) decimal digits of the eight
-// bytes `bytes`, the first in the lowest byte. The digits are moved to the
-// top, zeros before them, and what follows them is shifted out, in two
-// shifts, since one of all 64 bits would be undefined; then pairs of digits
-// are formed, then pairs of pairs, by multiplications in all lanes at once.
+// bytes `bytes`. The digits are moved to the top, zeros before them, and
+// what follows them is shifted out, in two shifts, since one of all 64 bits
+// would be undefined.
 std::uint64_t valueOfFirstDigits(std::uint64_t bytes, int count)
 {
     const int half = 32 - 4 * count;
-    std::uint64_t digits = (bytes - 0x3030303030303030) << half << half;
+    return valueOfEightDigits((bytes - 0x3030303030303030) << half << half);
+}
+
+// The value of the eight digits, one a byte, of `digits`, the first in the
+// lowest byte: pairs of digits are formed, then pairs of pairs, by
+// multiplications in all lanes at once.
+std::uint64_t valueOfEightDigits(std::uint64_t digits)
+{
     digits = digits * 10 + (digits >> 8);
     digits = ((digits & 0x000000FF000000FF) * (100 + (1000000ULL << 32)) +
               ((digits >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32))) >>
              32;
     return digits & 0xFFFFFFFF;
+}
+
+// The eight bytes at `p`, the first in the lowest byte on every processor,
+// as the arithmetic on them takes them. Compilers make this one load.
+std::uint64_t bytesAt(const char* p)
+{
+    unsigned char bytes[8];
+    std::memcpy(bytes, p, 8);
+    std::uint64_t value = 0;
+    for (int i = 7; i >= 0; --i)
+        value = value << 8 | bytes[i];
+    return value;
+}
+
+// The value of the digit at `p`; 10 or more where it is no digit.
+unsigned digitAt(const char* p)
+{
+    return static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0';
 }
 
 void writeMenu()

@@ -17,6 +17,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -208,19 +209,58 @@ TEST(HostileDataFile, BothReadersReadWhatStreamExtractionReads)
     expectBothReadWhatStreamExtractionReads(hostileDataFiles());
 }
 
+// What comes before a file's text so that it is read after a read block of
+// 64 KiB of one-digit numbers, each in four bytes, where a reader may take
+// the short numbers of the next block in a way of its own; and nothing, for
+// the text alone.
+const std::pair<std::string, std::string> readBefore[] = {
+    {"", ""},
+    {", after a block of short numbers",
+     [] {
+         std::string numbers;
+         for (int i = 0; i < 16500; ++i)
+             numbers += {static_cast<char>('0' + i % 10), ' ', ' ', '\n'};
+         return numbers;
+     }()},
+};
+
 // Every byte value where a reader decides: before a number, right after its
 // sign and right after its digits. A digit test that takes ':' or a blank
-// test that takes byte 14 shows here.
+// test that takes byte 14 shows here. After a block of short numbers, the
+// bytes of ASCII, which hold every class a reader tells apart.
 TEST(ReaderTable, EveryByteWhereAReaderDecides)
 {
     std::vector<DataFile> files;
-    for (int byte = 0; byte < 256; ++byte) {
-        std::string c(1, static_cast<char>(byte));
-        std::string name = "byte " + std::to_string(byte);
-        files.push_back({name + " before a number", "4 " + c + "12 3"});
-        files.push_back({name + " after a sign", "4 -" + c + "12 3"});
-        files.push_back({name + " after digits", "4 12" + c + "3 5"});
-    }
+    for (int byte = 0; byte < 256; ++byte)
+        for (const auto& [after, before] : readBefore) {
+            if (byte >= 128 && !before.empty())
+                continue;
+            std::string c(1, static_cast<char>(byte));
+            std::string name = "byte " + std::to_string(byte);
+            files.push_back({name + " before a number" + after, before + "4 " + c + "12 3"});
+            files.push_back({name + " after a sign" + after, before + "4 -" + c + "12 3"});
+            files.push_back({name + " after digits" + after, before + "4 12" + c + "3 5"});
+        }
+    expectBothReadWhatStreamExtractionReads(readAsStreamExtraction(files));
+}
+
+// Numbers of every length from one digit to ten, with and without a sign,
+// each between one of every length and the next: a reader that takes a
+// number's length from the one before it shows here.
+TEST(ReaderTable, LengthsThatChangeFromOneNumberToTheNext)
+{
+    std::vector<std::string> numbers;
+    for (std::size_t length = 1; length <= 10; ++length)
+        for (std::string sign : {"", "-"})
+            numbers.push_back(sign + std::string("1234567890").substr(0, length));
+    std::vector<DataFile> files;
+    for (const auto& number : numbers)
+        for (const auto& [after, before] : readBefore) {
+            std::string text = before + number;
+            for (const auto& other : numbers)
+                text += " " + other + " " + number;
+            files.push_back({number + " between every length" + after, text});
+        }
     expectBothReadWhatStreamExtractionReads(readAsStreamExtraction(files));
 }
 

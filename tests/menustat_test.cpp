@@ -128,6 +128,11 @@ TEST(MenustatReading, AgreesWithStreamExtraction)
     for (int i = 0; i < 400; ++i)
         texts.push_back(datafiles::randomDataFile(random));
     texts.push_back(largeDataFile(random));
+    // Short numbers, which after the first read block are taken byte by byte.
+    std::string shortNumbers;
+    for (int i = 0; i < 100000; ++i)
+        shortNumbers += std::string(i % 5 ? " " : "\n-") + std::to_string(random() % 1000);
+    texts.push_back(shortNumbers);
 
     std::vector<harness::Session> sessions;
     for (std::size_t i = 0; i < texts.size(); ++i) {

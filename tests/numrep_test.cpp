@@ -105,6 +105,14 @@ TEST(NumrepReport, Figures)
     }
 }
 
+// The report of a long data file, read as `values`, is written whole.
+void expectLongReport(const std::string& data, const Values& values)
+{
+    auto run = runWithData(data);
+    harness::expectEndedCleanly(run);
+    EXPECT_TRUE(run.files.at("output.txt") == referenceReport(values));  // too long to print a diff
+}
+
 TEST(NumrepReading, StopsWhereNoNumberStands)
 {
     struct Row {
@@ -141,10 +149,35 @@ TEST(NumrepReading, StopsWhereNoNumberStands)
         {"11 12 13 14 15 16 17 18 19 20 21 22 23 24 25-26-27-28-29-30-31-32-33-34-35-36-x",
          {11, 12, 13,  14,  15,  16,  17,  18,  19,  20,  21,  22,  23,
           24, 25, -26, -27, -28, -29, -30, -31, -32, -33, -34, -35, -36}},
+        // Lengths that change from one number to the next, ten digits beside one.
+        {"1 -1000000000 22 2147483647 -3 1234567890 +5 -2147483648 0",
+         {1, -1000000000, 22, 2147483647, -3, 1234567890, 5, INT32_MIN, 0}},
+        // Signs and the bytes between '+' and '9' inside a number, among its
+        // last eight digits and before them.
+        {"3 1,5 2", {3, 1}},
+        {"4/2 4", {4}},
+        {"2 +.5", {2}},
+        {"1-23456789 5 12345678-9 6", {1, -23456789, 5, 12345678, -9, 6}},
+        // A byte below the blank after a number, which is no blank.
+        {"7 12\x01 5", {7, 12}},
+        // Zeros in front, to about the sixteen bytes first looked at.
+        {"0000000000000042 -000000000000042 00000000000000042 000000000000000 00000000001",
+         {42, -42, 42, 0, 1}},
     };
+    // Each alone, and after a read block of one-digit numbers, where the
+    // numbers of the next block are taken byte by byte.
+    std::string oneDigitNumbers;
+    Values oneDigitValues;
+    for (int i = 0; i < 40000; ++i) {
+        oneDigitNumbers += {static_cast<char>('0' + i % 10), '\n'};
+        oneDigitValues.push_back(i % 10);
+    }
     for (const auto& row : rows) {
         SCOPED_TRACE(row.data);
         expectReport(runWithData(row.data), referenceReport(row.values));
+        Values values = oneDigitValues;
+        values.insert(values.end(), row.values.begin(), row.values.end());
+        expectLongReport(oneDigitNumbers + row.data, values);
     }
 }
 
@@ -159,14 +192,6 @@ TEST(NumrepReading, AgreesWithStreamExtractionOnRandomFiles)
         SCOPED_TRACE("file " + std::to_string(i) + ": " + data);
         ASSERT_EQ(runWithData(data).files.at("output.txt"), referenceReport(values));
     }
-}
-
-// The report of a long data file, read as `values`, is written whole.
-void expectLongReport(const std::string& data, const Values& values)
-{
-    auto run = runWithData(data);
-    harness::expectEndedCleanly(run);
-    EXPECT_TRUE(run.files.at("output.txt") == referenceReport(values));  // too long to print a diff
 }
 
 // Two million one-digit numbers: they cross many read blocks, and their
@@ -184,14 +209,22 @@ TEST(NumrepReading, ManyShortNumbersKeepTheirOrder)
 TEST(NumrepReading, NumbersCutByTheReadBlocksAreWhole)
 {
     // Long runs of blanks and leading zeros put numbers and signs across
-    // every offset of the program's read blocks.
+    // every offset of the program's read blocks; so do short numbers of
+    // mixed lengths, which are taken byte by byte.
     std::string data;
-    for (int i = 0; i < 400000; ++i)
+    std::string shortNumbers;
+    const char* const separators[] = {" +", " -", "\n", "\n"};
+    for (int i = 0; i < 400000; ++i) {
         data += std::string(i % 7 + (i % 3 ? 0 : 1), ' ') + (i % 3 ? "-" : "") +
                 std::string(i % 5, '0') + std::to_string(std::int64_t{i} * 7919 % 100003);
-    auto values = datafiles::referenceRead(data);
-    ASSERT_EQ(values.size(), 400000u);
-    expectLongReport(data, values);
+        const std::string number = std::to_string(std::int64_t{i} * 7919 % 991);
+        shortNumbers += separators[i % 4] + number;
+    }
+    for (const auto& text : {data, shortNumbers}) {
+        auto values = datafiles::referenceRead(text);
+        ASSERT_EQ(values.size(), 400000u);
+        expectLongReport(text, values);
+    }
 }
 
 std::string asData(const Values& values)
@@ -230,6 +263,8 @@ std::vector<std::pair<std::string, Values>> valuesHardToWrite()
     std::vector<std::pair<std::string, Values>> rows = {
         {"zero and one", {0, 1}},
         {"the ends of the range", {INT32_MAX, INT32_MAX - 1, INT32_MIN + 1}},
+        {"lengths that change from one value to the next",
+         {7, 1000000000, 42, 99999999, 100, 5, 2147483647, 10, 123456789, 99, 1000}},
     };
     Values powers;
     for (std::int64_t power = 10; power <= 1000000000; power *= 10)
@@ -253,29 +288,46 @@ std::vector<std::pair<std::string, Values>> valuesHardToWrite()
 }
 
 // Each of them is written as the stream writes it, in the values as read and
-// in the sorted ones, all in one run.
+// in the sorted ones, all in one run: alone, and each followed by a value of
+// ten digits, so that the lengths in the values as read are mixed.
 TEST(NumrepReport, ValuesHardToWriteAreWrittenAsTheStreamWritesThem)
 {
     const auto rows = valuesHardToWrite();
-    Values values;
-    for (const auto& [name, row] : rows)
-        values.insert(values.end(), row.begin(), row.end());
-    auto run = runWithData(asData(values));
-    harness::expectEndedCleanly(run);
-    const std::string& written = run.files.at("output.txt");
-    EXPECT_TRUE(written == referenceReport(values)) << "the report differs";
+    for (const bool mixed : {false, true}) {
+        SCOPED_TRACE(mixed ? "each followed by a value of ten digits" : "alone");
+        Values values;
+        for (const auto& [name, row] : rows)
+            for (std::int32_t value : row) {
+                values.push_back(value);
+                if (mixed)
+                    values.push_back(1000000007);
+            }
+        auto run = runWithData(asData(values));
+        harness::expectEndedCleanly(run);
+        const std::string& written = run.files.at("output.txt");
+        EXPECT_TRUE(written == referenceReport(values)) << "the report differs";
 
-    // Each value's own text in the block of the values as read, to name those written wrong.
-    const std::string heading = "The values read are:\n";
-    ASSERT_EQ(written.compare(0, heading.size(), heading), 0);
-    std::size_t at = heading.size();
-    for (const auto& [name, row] : rows) {
-        SCOPED_TRACE(name);
-        for (std::int32_t value : row) {
+        // Each value's own text in the block of the values as read, to name
+        // those written wrong.
+        const std::string heading = "The values read are:\n";
+        ASSERT_EQ(written.compare(0, heading.size(), heading), 0);
+        std::size_t at = heading.size();
+        auto nextText = [&] {
             const std::size_t end = written.find_first_of(" \n", at);
-            ASSERT_NE(end, std::string::npos);
-            EXPECT_EQ(written.substr(at, end - at), std::to_string(value));
+            EXPECT_NE(end, std::string::npos);
+            std::string text = written.substr(at, end - at);
             at = written.find_first_not_of(" \n", end);
+            return text;
+        };
+        for (const auto& [name, row] : rows) {
+            SCOPED_TRACE(name);
+            for (std::int32_t value : row) {
+                ASSERT_NE(at, std::string::npos);
+                EXPECT_EQ(nextText(), std::to_string(value));
+                if (mixed) {
+                    EXPECT_EQ(nextText(), "1000000007");
+                }
+            }
         }
     }
 }
