@@ -484,17 +484,17 @@ std::int32_t* takeShortNumbersByteByByte(const char*& p, const char* end, std::i
 }
 
 // For each count of digits up to sixteen, the bytes of the last eight digits
-// that hold digits (`low`), and those of the two before them (`high`).
-struct DigitBytes {
-    std::uint64_t low;
-    std::uint64_t high;
-};
-constexpr auto lastDigitBytes = [] {
-    std::array<DigitBytes, 17> masks{};
-    for (int count = 1; count <= 16; ++count) {
-        masks[count].low = ~std::uint64_t{0} << 8 * (8 - std::min(count, 8));
-        masks[count].high = count <= 8 ? 0 : count == 9 ? 0xFF00 : 0xFFFF;
-    }
+// that hold digits, and those of the two digits before them.
+constexpr auto lastEightDigitBytes = [] {
+    std::array<std::uint64_t, 17> masks{};
+    for (int count = 1; count <= 16; ++count)
+        masks[count] = ~std::uint64_t{0} << 8 * (8 - std::min(count, 8));
+    return masks;
+}();
+constexpr auto twoDigitBytesBefore = [] {
+    std::array<std::uint64_t, 17> masks{};
+    for (int count = 9; count <= 16; ++count)
+        masks[count] = count == 9 ? 0xFF00 : 0xFFFF;
     return masks;
 }();
 
@@ -528,8 +528,8 @@ inline const char* takeShortNumber(const char* p, const char* end, std::int32_t&
     // the bytes before the digits cleared. A byte of the run that is no digit
     // (a second sign) is below '0', and borrows into its top bit.
     const char* last = p + length;
-    const std::uint64_t lowMask = lastDigitBytes[count].low;
-    const std::uint64_t highMask = lastDigitBytes[count].high;
+    const std::uint64_t lowMask = lastEightDigitBytes[count];
+    const std::uint64_t highMask = twoDigitBytesBefore[count];
     constexpr std::uint64_t zeros = 0x3030303030303030;
     const std::uint64_t low = (bytesAt(last - 8) & lowMask) - (zeros & lowMask);
     const std::uint64_t high = (bytesAt(last - 10) & highMask) - (zeros & highMask);

@@ -47,17 +47,10 @@ TEST(KinergyDialogue, EnergyAndNumberForms)
          turn("2.34568", "7.25", "61.6473") + noMore},
         {"several turns", "Y\n2\n10\ny\n1.5\n5\nN\n\n",
          turn("2", "10", "100") + turn("1.5", "5", "18.75") + noMore},
-    };
-    harness::expectSessions(PROGRAM, sessions);
-}
-
-// The energy is the same on every processor. Where the square of the velocity
-// lies beyond the largest double, it is infinite, and so is the energy, even
-// where half the mass, below 1, would bring the product back into range, as a
-// register of a wider exponent than a double's would.
-TEST(KinergyDialogue, SameBytesOnEveryProcessor)
-{
-    const std::vector<harness::Session> sessions = {
+        // The same on every processor: where the square of the velocity lies
+        // beyond the largest double, it is infinite, and so is the energy, even
+        // where half the mass, below 1, would bring the product back into
+        // range, as a register of a wider exponent than a double's would.
         {"a square beyond a double, times 0.75", "y\n1.5\n1.4e154\nn\n\n",
          turn("1.5", "1.4e+154", "inf") + noMore},
         {"a square beyond a double, times 0.95", "y\n1.9\n1.35e154\nn\n\n",

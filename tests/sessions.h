@@ -12,6 +12,12 @@
 
 namespace harness {
 
+// What a failure of the table row `row` begins with: its name, where it has one.
+inline std::string rowPrefix(const std::string& row)
+{
+    return row.empty() ? "" : row + ": ";
+}
+
 // A check of a run: false, and a failure, where `actual` is not `expected`.
 // The failure begins with `row`, the name of the table row the run is, where
 // there is one, and then shows both values as EXPECT_EQ would.
@@ -20,7 +26,7 @@ bool expectSame(const std::string& row, const char* what, const T& actual, const
 {
     if (actual == expected)
         return true;
-    ADD_FAILURE() << (row.empty() ? "" : row + ": ")
+    ADD_FAILURE() << rowPrefix(row)
                   << testing::internal::EqFailure(what, "expected", testing::PrintToString(actual),
                                                   testing::PrintToString(expected), false)
                          .message();
@@ -32,7 +38,7 @@ bool expectSame(const std::string& row, const char* what, const T& actual, const
 inline bool expectEndedCleanly(const Result& r, const std::string& row = "")
 {
     if (r.timedOut)
-        ADD_FAILURE() << (row.empty() ? "" : row + ": ") << "the watchdog had to kill it";
+        ADD_FAILURE() << rowPrefix(row) << "the watchdog had to kill it";
     const bool ended = expectSame(row, "exit status", r.status, 0);
     const bool silent = expectSame(row, "standard error", r.err, std::string());
     return !r.timedOut && ended && silent;
